@@ -1,0 +1,3 @@
+// Per-program resource definitions read by the shared resource script.
+#pragma once
+#define PANSET_STEM "PANSET"

@@ -1,0 +1,8 @@
+// Binds this program to its profile.
+#include "settings/profile.h"
+
+namespace panset {
+
+const ModelProfile& currentProfile() { return profilePansetb2(); }
+
+}  // namespace panset

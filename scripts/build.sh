@@ -1,0 +1,26 @@
+#!/bin/sh
+# Configures and builds the three trees:
+#   build/native  portable code and unit tests, under AddressSanitizer and UBSan
+#   build/win32   the deliverables: PE32 i386 images (MinGW-w64 i686)
+#   build/win64   the same sources for x86-64 with the Windows-side tests; this
+#                 machine's kernel runs no 32-bit code, so Wine runs these
+# Usage: build.sh [all|native|win32|win64]
+set -eu
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+what=${1:-all}
+
+if [ "$what" = all ] || [ "$what" = native ]; then
+    cmake -S . -B build/native -DPANSET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    cmake --build build/native -j"$jobs"
+fi
+if [ "$what" = all ] || [ "$what" = win32 ]; then
+    cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build/win32 -j"$jobs"
+fi
+if [ "$what" = all ] || [ "$what" = win64 ]; then
+    cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DPANSET_WINE_TESTS=ON >/dev/null
+    cmake --build build/win64 -j"$jobs"
+fi

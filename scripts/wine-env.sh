@@ -1,0 +1,71 @@
+#!/bin/sh
+# The Windows-side test environment: a fresh WINEPREFIX and an Xvfb screen
+# of their own inside the build tree.
+#   wine-env.sh setup   <dir>        make the prefix, start Xvfb
+#   wine-env.sh run     <dir> cmd..  run cmd (a .exe runs under wine) there
+#   wine-env.sh cleanup <dir>        stop wineserver and Xvfb
+set -eu
+action=$1
+dir=$(realpath -m "$2")
+shift 2
+envfile="$dir/env.sh"
+
+# This machine's kernel runs no 32-bit code, so the tests run the 64-bit
+# build of the same sources under the 64-bit Wine loader.
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+[ -x "$WINE" ] || WINE=wine
+[ -x "$WINESERVER" ] || WINESERVER=wineserver
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+
+free_display() {
+    n=$(( ( $(echo "$dir" | cksum | cut -d' ' -f1) % 400 ) + 100 ))
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    echo "$n"
+}
+
+case "$action" in
+setup)
+    if [ -f "$envfile" ]; then
+        "$0" cleanup "$dir" || true
+    fi
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    n=$(free_display)
+    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+    cat >"$envfile" <<EOT
+export DISPLAY=:$n
+export WINEPREFIX="$dir/prefix"
+export WINEARCH=win64
+EOT
+    . "$envfile"
+    i=0
+    while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    timeout 300 "$WINE" wineboot -i >"$dir/wineboot.log" 2>&1
+    timeout 120 "$WINESERVER" -w
+    echo "wine environment ready in $dir (display :$n)"
+    ;;
+run)
+    . "$envfile"
+    case "$1" in
+    *.exe) exec "$WINE" "$@" ;;
+    *) exec "$@" ;;
+    esac
+    ;;
+cleanup)
+    if [ -f "$envfile" ]; then
+        . "$envfile"
+        "$WINESERVER" -k 2>/dev/null || true
+    fi
+    if [ -f "$dir/xvfb.pid" ]; then
+        kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+        rm -f "$dir/xvfb.pid"
+    fi
+    ;;
+*)
+    echo "usage: $0 setup|run|cleanup <dir> ..." >&2
+    exit 2
+    ;;
+esac

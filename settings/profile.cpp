@@ -1,0 +1,57 @@
+#include "settings/profile.h"
+
+#include <atomic>
+
+namespace panset {
+
+namespace {
+std::atomic<PanelType> g_panelType{PanelType::Led};
+
+const std::string kGlobalPrefix = "Global\\";
+
+std::string withPrefix(const std::string& name, bool global) {
+    return global ? kGlobalPrefix + name : name;
+}
+
+int panelSlot(const ModelProfile& profile, PanelType type) {
+    return profile.hasPanelType && type == PanelType::Lcd ? 1 : 0;
+}
+}  // namespace
+
+PanelType panelType() { return g_panelType.load(); }
+void setPanelType(PanelType type) { g_panelType.store(type); }
+
+const std::string& modelIniName(const ModelProfile& profile, PanelType type) {
+    return profile.modelIni[panelSlot(profile, type)];
+}
+const std::string& settingFileExtension(const ModelProfile& profile, PanelType type) {
+    return profile.settingFileExt[panelSlot(profile, type)];
+}
+const std::string& settingFileFilter(const ModelProfile& profile, PanelType type) {
+    return profile.settingFileFilter[panelSlot(profile, type)];
+}
+
+std::string mailboxMutexName(const ModelProfile& profile, bool global) {
+    return withPrefix(profile.monitorWord + " RemotePanel_Mutex", global);
+}
+std::string singleInstanceMutexName(const ModelProfile& profile, bool global) {
+    return mailboxMutexName(profile, global);
+}
+std::string mailboxMapName(const ModelProfile& profile, bool global) {
+    return withPrefix(profile.monitorWord + profile.mapSuffix, global);
+}
+std::string mapMutexName(const ModelProfile& profile, bool global) {
+    return mailboxMapName(profile, global) + " Mutex";
+}
+std::string wakeUpDocumentName(const ModelProfile& profile) {
+    return profile.monitorWord + "Window-RemotePanel";
+}
+
+int modelCodeForDriver(const ModelProfile& profile, const std::string& driverName) {
+    for (const NamedCode& driver : profile.driverNames) {
+        if (driver.name == driverName) return driver.modelCode;
+    }
+    return 0;
+}
+
+}  // namespace panset

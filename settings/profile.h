@@ -1,0 +1,85 @@
+// The model profile: everything in which the five programs differ apart
+// from the catalogue itself. Each program links exactly one profile; the
+// portable code takes a profile as a parameter so that tests can run all five.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/catalogue.h"
+
+namespace panset {
+
+struct NamedCode {
+    std::string name;
+    int modelCode;
+};
+
+struct VersionBlock {
+    int fileVersion[4];
+    std::string fileVersionText;  // "1.0.1.0", "1.03" ...
+    std::string description;      // FileDescription, ProductName, OriginalFilename
+    std::string comments;         // Comments and InternalName
+};
+
+struct ModelProfile {
+    std::string programStem;       // "PANSETA2"
+    std::string programStemLower;  // "panseta2": window class and trace log
+    std::string modelsServed;
+    std::string caption;        // main window title and message box title
+    std::string dialogCaption;  // title of the fixed dialogs
+    std::string aboutText;
+    std::string helpFile;
+    std::string traceLog;
+    std::vector<NamedCode> driverNames;
+    std::vector<NamedCode> modelAnswers;  // 8 characters each
+    std::vector<std::string> firmwareCodes;
+    bool hasPanelType;
+    bool asksPanelType;
+    std::string settingFileExt[2];  // by PanelType; both equal without a panel type
+    std::string settingFileFilter[2];
+    std::string modelIni[2];
+    std::string lanLibrary;
+    std::string lanEntryPrefix;
+    std::string monitorWord;
+    std::string mapSuffix;
+    std::string networkPortMonitor;  // empty: LAN ports are known by name
+    const SettingCatalogue* catalogue;
+    std::string initButtonText;
+    std::string elevation;  // "requireAdministrator" or "asInvoker"
+    VersionBlock versionBlock;
+    bool programFolderFromExe;
+    int defaultModelCode;  // ModelCode preset in the PrinterTarget at start
+    std::string noticeLine;  // the maker's notice line of the version text
+};
+
+// The five profiles, for code and tests that look at all of them.
+const ModelProfile& profilePanseta2();
+const ModelProfile& profilePansetb2();
+const ModelProfile& profilePanset();
+const ModelProfile& profilePansetb1();
+const ModelProfile& profilePanseta1();
+std::vector<const ModelProfile*> allProfiles();
+
+// The profile of this program; defined once per program at link time.
+const ModelProfile& currentProfile();
+
+// Run-time panel type, LED at start. Only profiles with a panel type hold LCD.
+PanelType panelType();
+void setPanelType(PanelType type);
+
+const std::string& modelIniName(const ModelProfile& profile, PanelType type);
+const std::string& settingFileExtension(const ModelProfile& profile, PanelType type);
+const std::string& settingFileFilter(const ModelProfile& profile, PanelType type);
+
+// Names built from the profile; `global` adds the "Global\" prefix.
+std::string mailboxMutexName(const ModelProfile& profile, bool global);
+std::string mailboxMapName(const ModelProfile& profile, bool global);
+std::string mapMutexName(const ModelProfile& profile, bool global);
+std::string singleInstanceMutexName(const ModelProfile& profile, bool global);
+std::string wakeUpDocumentName(const ModelProfile& profile);
+
+// ModelCode of a spooler driver name (byte-for-byte match), 0 when none.
+int modelCodeForDriver(const ModelProfile& profile, const std::string& driverName);
+
+}  // namespace panset

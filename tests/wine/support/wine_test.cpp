@@ -1,0 +1,142 @@
+#include "support/wine_test.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace wtest {
+
+namespace {
+int g_failures = 0;
+}
+
+void fail(const char* file, int line, const std::string& what) {
+    ++g_failures;
+    std::printf("%s:%d: FAILED %s\n", file, line, what.c_str());
+    std::fflush(stdout);
+}
+
+int failures() { return g_failures; }
+
+int finish() {
+    std::printf(g_failures == 0 ? "all checks passed\n" : "%d check(s) failed\n", g_failures);
+    return g_failures == 0 ? 0 : 1;
+}
+
+std::string binFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+Process start(const std::string& program, const std::string& arguments,
+              const std::string& workingFolder) {
+    std::string path = program.find('\\') == std::string::npos ? binFolder() + program : program;
+    std::string commandLine = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    Process result;
+    if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup,
+                        &info)) {
+        fail(__FILE__, __LINE__, "CreateProcess " + path);
+        return result;
+    }
+    CloseHandle(info.hThread);
+    result.handle = info.hProcess;
+    result.id = info.dwProcessId;
+    return result;
+}
+
+bool waitExit(Process& process, DWORD timeoutMs, DWORD* exitCode) {
+    if (process.handle == nullptr) return true;
+    if (WaitForSingleObject(process.handle, timeoutMs) != WAIT_OBJECT_0) return false;
+    if (exitCode != nullptr) GetExitCodeProcess(process.handle, exitCode);
+    CloseHandle(process.handle);
+    process.handle = nullptr;
+    return true;
+}
+
+void kill(Process& process) {
+    if (process.handle == nullptr) return;
+    TerminateProcess(process.handle, 99);
+    WaitForSingleObject(process.handle, 5000);
+    CloseHandle(process.handle);
+    process.handle = nullptr;
+}
+
+namespace {
+struct WindowQuery {
+    DWORD processId;
+    const char* className;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM param) {
+    auto* query = reinterpret_cast<WindowQuery*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != query->processId || !IsWindowVisible(window)) return TRUE;
+    char name[256];
+    if (query->className != nullptr) {
+        GetClassNameA(window, name, sizeof name);
+        if (lstrcmpA(name, query->className) != 0) return TRUE;
+    }
+    if (query->caption != nullptr) {
+        GetWindowTextA(window, name, sizeof name);
+        if (lstrcmpA(name, query->caption) != 0) return TRUE;
+    }
+    query->found = window;
+    return FALSE;
+}
+}  // namespace
+
+HWND waitWindow(DWORD processId, const char* className, const char* caption, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    do {
+        WindowQuery query{processId, className, caption, nullptr};
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&query));
+        if (query.found != nullptr) return query.found;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+HWND waitMessageBox(DWORD processId, DWORD timeoutMs) {
+    return waitWindow(processId, "#32770", nullptr, timeoutMs);
+}
+
+std::string windowText(HWND window) {
+    char text[4096];
+    int length = GetWindowTextA(window, text, sizeof text);
+    return std::string(text, length > 0 ? length : 0);
+}
+
+std::string messageBoxText(HWND box) {
+    HWND label = GetDlgItem(box, 0xFFFF);
+    return label != nullptr ? windowText(label) : std::string();
+}
+
+void screenshot(const std::string& name) {
+    const char* buildDir = std::getenv("PANSET_BUILD_DIR");
+    if (buildDir == nullptr) return;
+    std::string command = "/bin/sh -c \"mkdir -p '" + std::string(buildDir) +
+                          "/screenshots' && import -window root '" + std::string(buildDir) +
+                          "/screenshots/" + name + ".png'\"";
+    // Wine starts host programs given by a Unix path.
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &info)) {
+        WaitForSingleObject(info.hProcess, 20000);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    } else {
+        std::printf("screenshot %s: could not start import\n", name.c_str());
+    }
+}
+
+}  // namespace wtest

@@ -1,0 +1,59 @@
+// Small harness for the Windows-side tests: checks that report file and line,
+// and helpers that start a program and find and drive its windows.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace wtest {
+
+// Counts a failed check and prints it; the test program's exit code is the
+// number of failures (0 when all passed).
+void fail(const char* file, int line, const std::string& what);
+int failures();
+int finish();  // prints a summary, returns the exit code
+
+#define WCHECK(cond)                                                 \
+    do {                                                             \
+        if (!(cond)) ::wtest::fail(__FILE__, __LINE__, "CHECK " #cond); \
+    } while (0)
+#define WCHECK_EQ(a, b)                                                                   \
+    do {                                                                                  \
+        const auto& wa_ = (a);                                                            \
+        const auto& wb_ = (b);                                                            \
+        if (!(wa_ == wb_))                                                                \
+            ::wtest::fail(__FILE__, __LINE__, std::string("CHECK_EQ " #a " == " #b));     \
+    } while (0)
+
+// Folder of the running test program (the build's bin folder), with a
+// trailing backslash.
+std::string binFolder();
+
+struct Process {
+    HANDLE handle = nullptr;
+    DWORD id = 0;
+};
+
+// Starts a program of the bin folder (or a full path) with a command line.
+Process start(const std::string& program, const std::string& arguments = "",
+              const std::string& workingFolder = "");
+// Waits for exit; returns false on time-out. Exit code through `exitCode`.
+bool waitExit(Process& process, DWORD timeoutMs, DWORD* exitCode = nullptr);
+void kill(Process& process);
+
+// Polls until a top-level window of the process with this class (null: any)
+// and caption (null: any) is visible, or the time-out passes.
+HWND waitWindow(DWORD processId, const char* className, const char* caption, DWORD timeoutMs);
+// Polls for a message box (#32770 dialog) of the process; returns it or null.
+HWND waitMessageBox(DWORD processId, DWORD timeoutMs);
+// The static text of a message box (its control 0xFFFF).
+std::string messageBoxText(HWND box);
+std::string windowText(HWND window);
+
+// Saves a screenshot of the Xvfb screen under the build tree's screenshots
+// folder (through ImageMagick's import on the host side).
+void screenshot(const std::string& name);
+
+}  // namespace wtest
