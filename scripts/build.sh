@@ -9,18 +9,26 @@ set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 what=${1:-all}
+mkdir -p build
+
+# One build of a tree at a time, however many shells ask for it.
+locked() {
+    tree=$1
+    shift
+    flock "build/.$tree.lock" "$@"
+}
 
 if [ "$what" = all ] || [ "$what" = native ]; then
-    cmake -S . -B build/native -DPANSET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    cmake --build build/native -j"$jobs"
+    locked native cmake -S . -B build/native -DPANSET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    locked native cmake --build build/native -j"$jobs"
 fi
 if [ "$what" = all ] || [ "$what" = win32 ]; then
-    cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+    locked win32 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
         -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build/win32 -j"$jobs"
+    locked win32 cmake --build build/win32 -j"$jobs"
 fi
 if [ "$what" = all ] || [ "$what" = win64 ]; then
-    cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+    locked win64 cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
         -DCMAKE_BUILD_TYPE=Release -DPANSET_WINE_TESTS=ON >/dev/null
-    cmake --build build/win64 -j"$jobs"
+    locked win64 cmake --build build/win64 -j"$jobs"
 fi

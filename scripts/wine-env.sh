@@ -6,7 +6,9 @@
 #   wine-env.sh cleanup <dir>        stop wineserver and Xvfb
 set -eu
 action=$1
-dir=$(realpath -m "$2")
+# Each CTest run (the parent of these commands) gets an environment of its
+# own, so runs started side by side never share a prefix or a screen.
+dir=$(realpath -m "$2")-${PANSET_WINE_RUN:-$PPID}
 shift 2
 envfile="$dir/env.sh"
 
@@ -63,6 +65,7 @@ cleanup)
         kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
         rm -f "$dir/xvfb.pid"
     fi
+    rm -rf "$dir/prefix"
     ;;
 *)
     echo "usage: $0 setup|run|cleanup <dir> ..." >&2
