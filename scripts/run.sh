@@ -11,6 +11,7 @@ sh scripts/setup.sh
 sh scripts/build.sh win64 >/dev/null
 sh scripts/build.sh win32 >/dev/null
 env_dir=$(pwd)/build/tryout
+export PANSET_WINE_RUN=run
 if [ -n "${DISPLAY:-}" ]; then
     mkdir -p "$env_dir"
     export WINEPREFIX="$env_dir/prefix" WINEDEBUG=-all
@@ -20,6 +21,6 @@ sh scripts/wine-env.sh setup "$env_dir" >/dev/null
 trap 'sh scripts/wine-env.sh cleanup "$env_dir"' EXIT
 sh scripts/wine-env.sh run "$env_dir" "build/win64/bin/$program.exe" &
 sleep 8
-. "$env_dir/env.sh"
+. "$env_dir-run/env.sh"
 import -window root "$shot"
 echo "screenshot of $program written to $shot"
