@@ -1,2 +1,11 @@
+#include "profiles/common/ace_catalogue.h"
 #include "settings/catalogues.h"
-namespace panset { const SettingCatalogue& cataloguePansetb2() { static SettingCatalogue c({}, {}, 0, 0, {}); return c; } }
+
+namespace panset {
+
+const SettingCatalogue& cataloguePansetb2() {
+    static const SettingCatalogue catalogue = buildAceCatalogue(AceModel::Tr5300Ace);
+    return catalogue;
+}
+
+}  // namespace panset
