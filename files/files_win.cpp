@@ -1,26 +1,104 @@
-// Setting files, the working settings file and the trace log (Win32 side).
+// Setting files, the working settings file and the trace log: the Win32 host
+// of the flows in setting_file.cpp.
 #include "files/files_win.h"
 
 #include <windows.h>
+#include <commdlg.h>
 
+#include "files/file_io_win.h"
+#include "files/setting_file.h"
 #include "settings/profile.h"
 #include "shell/program_state.h"
+#include "shell/ui_win.h"
 
 namespace panset {
 
-// First cut: the commands are accepted and do nothing yet, the working
-// settings start from the defaults and nothing is traced.
-void OpenSettingFile() {}
-void SaveSettingFile() {}
+namespace {
 
-void LoadWorkingSettings() {
+class WinSettingFileHost : public SettingFileHost {
+  public:
+    explicit WinSettingFileHost(const ModelProfile& profile) : profile_(profile) {}
+
+    bool chooseFile(bool save, const FileDialogRequest& request, std::string& path) override {
+        char name[kPathBufferSize] = "";
+        OPENFILENAMEA dialog{};
+        dialog.lStructSize = sizeof dialog;
+        dialog.hwndOwner = MainWindow();
+        dialog.lpstrFilter = request.filter.c_str();
+        dialog.nFilterIndex = 1;
+        dialog.lpstrFile = name;
+        dialog.nMaxFile = sizeof name;
+        dialog.lpstrInitialDir =
+            request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
+        dialog.lpstrTitle = request.title.c_str();
+        dialog.lpstrDefExt = request.defaultExt.c_str();
+        // The save dialog asks nothing itself: the overwrite question is ours.
+        dialog.Flags = save ? OFN_HIDEREADONLY : OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+        const BOOL chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+        if (!chosen) return false;
+        name[sizeof name - 1] = '\0';
+        path = name;
+        return !path.empty();
+    }
+
+    void setBusy(bool wait) override { SetBusyCursor(wait); }
+
+    void showError(const char* text) override {
+        MessageBoxA(MainWindow(), text, profile_.caption.c_str(), MB_OK | MB_ICONHAND);
+    }
+
+    bool askYesNo(const char* text) override {
+        return MessageBoxA(MainWindow(), text, profile_.caption.c_str(),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+
+    void collectPage() override { CollectVisiblePage(); }
+    void refreshPage() override { RefreshVisiblePage(); }
+
+    ReadStatus readFile(const std::string& path, std::size_t limit,
+                        std::vector<std::uint8_t>& bytes) override {
+        return readFileImage(path, limit, bytes);
+    }
+
+    WriteStatus writeFile(const std::string& path, const std::vector<std::uint8_t>& image,
+                          WriteMode mode) override {
+        return writeFileImage(path, image, mode);
+    }
+
+  private:
+    const ModelProfile& profile_;
+};
+
+// Runs one flow on the program's current state.
+void runFlow(void (*flow)(SettingFileHost&, SettingFileContext&)) {
     ProgramState& state = programState();
-    if (state.profile != nullptr && state.profile->catalogue != nullptr)
-        state.settingValues = state.profile->catalogue->defaults();
+    const ModelProfile& profile = currentProfile();
+    if (profile.catalogue == nullptr) return;
+    WinSettingFileHost host(profile);
+    SettingFileContext context{profile,
+                               panelType(),
+                               state.dataFolder,
+                               state.printer.modelCode,
+                               state.firmwareLevel,
+                               state.settingValues};
+    flow(host, context);
 }
 
-void StoreWorkingSettings() {}
+}  // namespace
 
-void AppendTrace(const unsigned char*, std::size_t) {}
+void OpenSettingFile() { runFlow(openSettingFile); }
+void SaveSettingFile() { runFlow(saveSettingFile); }
+void LoadWorkingSettings() { runFlow(loadWorkingSettings); }
+void StoreWorkingSettings() { runFlow(storeWorkingSettings); }
+
+void AppendTrace(const unsigned char* bytes, std::size_t count) {
+    appendToExistingFile(currentProfile().traceLog, bytes, count);
+}
+
+char* WorkingSettingsPath(char* buffer) {
+    composeBoundedPath(buffer, kPathBufferSize, programState().dataFolder.c_str(),
+                       modelIniName(currentProfile(), panelType()).c_str());
+    return buffer;
+}
 
 }  // namespace panset
