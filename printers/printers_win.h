@@ -18,4 +18,11 @@ int RefreshPortState();
 // memory, 16 port state not usable.
 int CheckPrinterReady();
 
+// The network test of PANSETA2 and PANSETB2: the spooler lists the port
+// under exactly this name and it is an LPR port or one of the maker's
+// TCP/IP monitor. False when the ports cannot be listed.
+bool IsNetworkPort(const char* portName);
+// True when the system's LPR port monitor has a port of exactly this name.
+bool IsLprPort(const char* portName);
+
 }  // namespace panset
