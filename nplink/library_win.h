@@ -1,0 +1,47 @@
+// What the parts of nplink.dll share: the process-wide instance, the tuning
+// values, record allocation and host resolution.
+#pragma once
+
+#define NPLINK_BUILDING
+#include "nplink/nplink.h"
+
+#include <winsock2.h>
+
+#include <cstdint>
+
+#include "nplink/lan_channel.h"
+
+namespace nplink {
+
+// The instance recorded by NpStartup (the library's own module if none was
+// given), under which the hidden window classes are registered.
+HINSTANCE windowInstance();
+
+struct Tuning {
+    std::uint32_t timeSeconds;
+    std::uint32_t retryCount;
+    std::uint32_t openCycles;
+};
+Tuning readTuning();
+
+// A zero-filled record with the instance and the host (already checked);
+// null when memory is short.
+LanChannel* newRecord(const char* host);
+LanChannel* fromHandle(NpHandle handle);
+NpHandle toHandle(LanChannel* record);
+
+// Resolves a dotted IPv4 text, or else a host name (its first address).
+// Returns false when neither works. The address is in network byte order.
+bool resolveHost(const char* host, std::uint32_t& address);
+// Only a dotted IPv4 text.
+bool dottedAddress(const char* host, std::uint32_t& address);
+
+// Shuts down both directions and closes.
+void closeSocketFully(SOCKET socket);
+
+// Runs the calling thread's messages until `window` is gone. A quit message
+// ends the loop early: the window is destroyed and the quit is posted again
+// for the caller's own loop.
+void runWindowLoop(HWND window);
+
+}  // namespace nplink
