@@ -79,7 +79,9 @@ bool isNetworkPortIn(const std::string& portName, const std::vector<SpoolerPort>
     for (const SpoolerPort& port : ports) {
         if (port.name != portName) continue;
         const bool lpr = std::find(lprPorts.begin(), lprPorts.end(), portName) != lprPorts.end();
-        if (lpr || port.description == monitorDescription) return true;
+        if (lpr || (!monitorDescription.empty() && port.description == monitorDescription)) {
+            return true;
+        }
     }
     return false;
 }
