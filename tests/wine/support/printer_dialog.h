@@ -1,0 +1,53 @@
+// Driving the printer selection dialog (190) of a running program from a
+// test: find it, read its rows, check the icon a row shows, focus a row,
+// press OK or Cancel, and answer the program's message boxes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace wtest {
+
+constexpr int kSelectionOk = 1055;
+constexpr int kSelectionCancel = 1056;
+constexpr int kSelectionList = 1057;
+
+// The selection dialog of the process: a dialog with the printer list.
+HWND waitSelectionDialog(DWORD processId, DWORD timeoutMs);
+
+// A program message box (a dialog with the static text 0xFFFF) of the
+// process, or null after the time-out.
+HWND waitProgramMessage(DWORD processId, DWORD timeoutMs);
+// Presses the message box's button (IDOK, IDABORT ...) and waits until the
+// box is gone.
+bool answerMessage(HWND box, int button);
+
+struct PrinterRow {
+    std::string name;
+    std::string port;
+    int image = -1;
+};
+std::vector<PrinterRow> listRows(HWND dialog);
+int findRow(const std::vector<PrinterRow>& rows, const std::string& name);
+
+// Which of `icons` (resource numbers of `program`) the row shows, judged
+// on the screen against the icons drawn the way a 16-colour 16x16 image
+// list draws them; 0 when none matches.
+int rowIcon(HWND dialog, int row, const std::string& program, const std::vector<int>& icons);
+
+int columnWidth(HWND dialog, int column);
+// Width of a text in the screen's font, as the dialog measures its columns.
+int screenTextWidth(const std::string& text);
+
+// Gives the row the focus (and the selection), or takes the focus from
+// every row when `row` is -1.
+void focusRow(HWND dialog, int row);
+int focusedRow(HWND dialog);
+// Double-clicks the row the way the mouse does.
+void doubleClickRow(HWND dialog, int row);
+// Posts the button click (the dialog may open a modal box in reply).
+void pressButton(HWND dialog, int control);
+
+}  // namespace wtest
