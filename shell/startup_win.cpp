@@ -1,0 +1,346 @@
+// Start-up, single instance, the printer selection and the first read, the
+// message loop and the Tab key hook.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "files/files_win.h"
+#include "link/conversations_win.h"
+#include "printers/port_rules.h"
+#include "printers/printers_win.h"
+#include "settings/pages_win.h"
+#include "settings/profile.h"
+#include "shell/program_state.h"
+#include "shell/shell_ids.h"
+#include "shell/shell_win.h"
+#include "shell/startup.h"
+#include "shell/ui_win.h"
+
+namespace panset {
+
+namespace {
+
+const char kAlreadyStarted[] = "PANSET is already started";
+const char kOtherModelConnected[] =
+    "Different printer is connected. \n Confirm the connected printer";
+const char kReadFailed[] = "Failure in reading settings from printer. \n Continue?";
+
+HHOOK g_hook = nullptr;
+
+// ---- operating system ----------------------------------------------------
+
+using GetVersionExFunction = BOOL(WINAPI*)(OSVERSIONINFOA*);
+using IsWow64Function = BOOL(WINAPI*)(HANDLE, PBOOL);
+
+// False when the version cannot be had at all (the program then ends).
+bool classifySystem(ProgramState& state) {
+    bool isNt = true;
+    unsigned major = 6;
+    auto getVersion =
+        procAddress<GetVersionExFunction>(GetModuleHandleA("kernel32.dll"), "GetVersionExA");
+    if (getVersion != nullptr) {
+        OSVERSIONINFOEXA extended{};
+        extended.dwOSVersionInfoSize = sizeof extended;  // 156
+        OSVERSIONINFOA* info = reinterpret_cast<OSVERSIONINFOA*>(&extended);
+        if (!getVersion(info)) {
+            extended = OSVERSIONINFOEXA{};
+            extended.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);  // 148
+            if (!getVersion(info)) return false;
+        }
+        isNt = extended.dwPlatformId == VER_PLATFORM_WIN32_NT;
+        major = extended.dwMajorVersion;
+    }
+    BOOL wow64 = FALSE;
+    auto isWow64 = procAddress<IsWow64Function>(GetModuleHandleA("kernel32"), "IsWow64Process");
+    if (isWow64 != nullptr && !isWow64(GetCurrentProcess(), &wow64)) wow64 = FALSE;
+    const OsDecision decision = classifyOperatingSystem(isNt, major, wow64 != FALSE);
+    state.useWideSpooler = decision.useWideSpooler;
+    state.useGlobalNames = decision.useGlobalNames;
+    return true;
+}
+
+std::string programFolder(const ModelProfile& profile) {
+    char path[kPathLimit] = {};
+    if (profile.programFolderFromExe) {
+        const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+        return folderOfModule(std::string(path, length < sizeof path ? length : 0));
+    }
+    const DWORD length = GetCurrentDirectoryA(sizeof path, path);
+    return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
+
+using GetFolderPathFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+constexpr int kFolderAppData = 0x001a;  // CSIDL_APPDATA
+
+std::string dataFolder(const ProgramState& state) {
+    if (!state.useGlobalNames) return state.programFolder;
+    HMODULE library = LoadLibraryA("shfolder.dll");
+    if (library == nullptr) return state.programFolder;
+    std::string result = state.programFolder;
+    auto getFolder = procAddress<GetFolderPathFunction>(library, "SHGetFolderPathA");
+    char appData[kPathLimit] = {};
+    if (getFolder != nullptr &&
+        SUCCEEDED(getFolder(nullptr, kFolderAppData, nullptr, 0, appData))) {
+        appData[kPathLimit - 1] = '\0';
+        const DataFolders folders = dataFoldersUnder(appData);
+        CreateDirectoryA(folders.maker.c_str(), nullptr);    // may exist already
+        CreateDirectoryA(folders.utility.c_str(), nullptr);  // may exist already
+        result = folders.utility;
+    }
+    FreeLibrary(library);
+    return result;
+}
+
+// ---- Tab key hook --------------------------------------------------------
+
+HookFocus focusCategory(HWND focus, HookKeys keys) {
+    ShellWindows& w = shellWindows();
+    if (focus == nullptr) return HookFocus::Elsewhere;
+    if (focus == w.tabControl) return HookFocus::TabControl;
+    if (focus == w.reading) return HookFocus::ReadingButton;
+    HWND page = VisiblePage();
+    if (page == nullptr) return HookFocus::Elsewhere;
+    const bool first = focus == PageFirstList(page);
+    const bool last = focus == PageLastList(page);
+    if (keys == HookKeys::Shift && first) return HookFocus::FirstList;
+    if (last) return HookFocus::LastList;
+    if (first) return HookFocus::FirstList;
+    return HookFocus::Elsewhere;
+}
+
+LRESULT moveFocus(HWND control) {
+    if (control != nullptr) {
+        SendMessageA(shellWindows().tabContainer, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control),
+                     1);
+    }
+    return 1;
+}
+
+LRESULT CALLBACK tabKeyHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code < 0 || wParam != VK_TAB) return CallNextHookEx(g_hook, code, wParam, lParam);
+    if ((static_cast<DWORD>(lParam) & 0x80000000u) != 0) return 0;
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const HookKeys keys = ctrl && shift ? HookKeys::CtrlShift
+                          : ctrl        ? HookKeys::Ctrl
+                          : shift       ? HookKeys::Shift
+                                        : HookKeys::None;
+    ShellWindows& w = shellWindows();
+    const HookAction action = tabKeyAction(keys, focusCategory(GetFocus(), keys));
+    switch (action) {
+        case HookAction::PassOn:
+            return 0;
+        case HookAction::PreviousTab:
+        case HookAction::NextTab: {
+            const int visible = programState().visiblePage;
+            if (visible < 0 || visible > 4) return 1;
+            const int current = static_cast<int>(SendMessageA(w.tabControl, TCM_GETCURSEL, 0, 0));
+            const int next = adjacentTab(current, action == HookAction::PreviousTab);
+            SetFocus(w.tabControl);
+            SendMessageA(w.tabControl, TCM_SETCURFOCUS, next, 0);
+            HWND page = VisiblePage();
+            return moveFocus(page != nullptr ? PageFirstList(page) : nullptr);
+        }
+        case HookAction::FocusFinish:
+            return moveFocus(w.finish);
+        case HookAction::FocusTabControl:
+            return moveFocus(w.tabControl);
+        case HookAction::FocusLastList:
+            return moveFocus(VisiblePage() != nullptr ? PageLastList(VisiblePage()) : nullptr);
+        case HookAction::FocusFirstList:
+            return moveFocus(VisiblePage() != nullptr ? PageFirstList(VisiblePage()) : nullptr);
+        case HookAction::FocusReading:
+            return moveFocus(w.reading);
+    }
+    return 0;
+}
+
+// ---- InitInstance --------------------------------------------------------
+
+bool createMainWindow(HINSTANCE instance, int showCommand) {
+    const ModelProfile& profile = currentProfile();
+    ShellWindows& w = shellWindows();
+    HWND window = CreateWindowA(profile.programStemLower.c_str(), profile.caption.c_str(),
+                                WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr,
+                                nullptr, instance, nullptr);
+    if (window == nullptr || w.tabContainer == nullptr || w.pages[0] == nullptr) {
+        if (window != nullptr) DestroyWindow(window);
+        return false;
+    }
+    RECT client{};
+    GetClientRect(w.tabContainer, &client);
+    const WindowPlacement placement = mainWindowPlacement(
+        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), client.right, client.bottom,
+        GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYMENU));
+    MoveWindow(window, placement.left, placement.top, placement.width, placement.height, TRUE);
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+
+    HMENU systemMenu = GetSystemMenu(window, FALSE);
+    DeleteMenu(systemMenu, 2, MF_BYPOSITION);  // Size
+    DeleteMenu(systemMenu, 3, MF_BYPOSITION);  // Maximize, once Size is gone
+    DrawMenuBar(window);
+
+    w.accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_MAIN_ACCELERATORS));
+    return true;
+}
+
+// The start-up read has failed: Abort ends, Retry selects again, Ignore
+// works without the printer.
+enum class AfterFailure { End, SelectAgain, Work };
+
+AfterFailure askAfterFailedRead(HWND window) {
+    for (;;) {
+        const int answer = ShowMessage(MB_ABORTRETRYIGNORE, kReadFailed, kIconWarning, 0, window);
+        if (answer == IDABORT) return AfterFailure::End;
+        if (answer == IDRETRY) return AfterFailure::SelectAgain;
+        if (answer != IDIGNORE) return AfterFailure::End;
+        if (!currentProfile().asksPanelType || RunPanelTypeDialog(window) == IDOK) {
+            return AfterFailure::Work;
+        }
+    }
+}
+
+bool InitInstance(HINSTANCE instance, int showCommand) {
+    if (!createMainWindow(instance, showCommand)) return false;
+    ShellWindows& w = shellWindows();
+    HWND window = w.mainWindow;
+    ProgramState& state = programState();
+    for (;;) {
+        const INT_PTR result = PrinterSelectionDialog(window);
+        SetFocus(window);
+        const SelectionDecision decision = decideSelection(result, state.printer);
+        if (decision.message.text != nullptr) {
+            ShowMessage(MB_OK, decision.message.text, decision.message.icon, 0, window);
+        }
+        if (decision.next == SelectionNext::EndProgram) return false;
+        if (decision.next == SelectionNext::ShowAgain) continue;
+
+        UpdateWindow(window);
+        state.firmwareLevel = 0;
+        const int read = ReadSettings(7, window);
+        if (read == 1) {
+            SetFocus(w.reading);
+            return true;
+        }
+        if (read == -1) {
+            ShowMessage(MB_OK, kOtherModelConnected, kIconWarning, 0, window);
+            continue;
+        }
+        if (read != 0) continue;
+        switch (askAfterFailedRead(window)) {
+            case AfterFailure::End:
+                return false;
+            case AfterFailure::SelectAgain:
+                continue;
+            case AfterFailure::Work:
+                LoadWorkingSettings();
+                RefreshVisiblePage();
+                SetFocus(w.reading);
+                return true;
+        }
+    }
+}
+
+bool isDialogMessageOf(HWND window, MSG& message) {
+    return window != nullptr && IsDialogMessageA(window, &message);
+}
+
+int messageLoop() {
+    ShellWindows& w = shellWindows();
+    MSG message{};
+    for (;;) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;  // -1: the queue is gone; end as on quit
+        if (w.accelerators != nullptr && w.mainWindow != nullptr &&
+            TranslateAcceleratorA(w.mainWindow, w.accelerators, &message)) {
+            continue;
+        }
+        bool handled = false;
+        for (HWND page : w.pages) {
+            if (isDialogMessageOf(page, message)) {
+                handled = true;
+                break;
+            }
+        }
+        if (!handled) {
+            handled = isDialogMessageOf(w.tabControl, message) ||
+                      isDialogMessageOf(w.tabContainer, message);
+        }
+        if (handled) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+void InstallTabKeyHook() {
+    if (g_hook != nullptr) return;
+    g_hook = SetWindowsHookExA(WH_KEYBOARD, tabKeyHook, nullptr, GetCurrentThreadId());
+}
+
+bool RemoveTabKeyHook() {
+    if (g_hook == nullptr) return false;
+    const bool removed = UnhookWindowsHookEx(g_hook) != FALSE;
+    g_hook = nullptr;
+    return removed;
+}
+
+void ReinstallTabKeyHook() {
+    RemoveTabKeyHook();
+    InstallTabKeyHook();
+}
+
+int RunProgram(HINSTANCE instance, int showCommand) {
+    const ModelProfile& profile = currentProfile();
+    ProgramState& state = programState();
+    initProgramState(state, profile);
+    shellWindows().instance = instance;
+    if (!classifySystem(state)) return 0;
+    state.programFolder = programFolder(profile);
+
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM));
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(IDM_MAIN_MENU);
+    windowClass.lpszClassName = profile.programStemLower.c_str();
+    if (!RegisterClassA(&windowClass)) return 0;
+
+    const std::string mutexName = singleInstanceMutexName(profile, state.useGlobalNames);
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, mutexName.c_str());
+    if (mutex == nullptr) return 0;
+    const DWORD wait = WaitForSingleObject(mutex, 0);
+    if (wait == WAIT_TIMEOUT || wait == WAIT_FAILED) {
+        CloseHandle(mutex);
+        MessageBoxA(nullptr, kAlreadyStarted, profile.caption.c_str(),
+                    MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+        return 0;
+    }
+    state.dataFolder = dataFolder(state);
+
+    if (!InitInstance(instance, showCommand)) {
+        if (shellWindows().mainWindow != nullptr && IsWindow(shellWindows().mainWindow)) {
+            DestroyWindow(shellWindows().mainWindow);
+        }
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+        CloseMailbox();
+        return 0;
+    }
+    InstallTabKeyHook();
+    const int exitCode = messageLoop();
+    RemoveTabKeyHook();
+    CloseMailbox();
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+    return exitCode;
+}
+
+}  // namespace panset
