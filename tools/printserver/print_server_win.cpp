@@ -1,0 +1,263 @@
+#include "tools/printserver/print_server.h"
+
+#include <cstring>
+
+#include "settings/profile.h"
+#include "tools/simulator/printer_simulator.h"
+
+namespace panset {
+std::vector<const ModelProfile*> allProfiles();
+}
+
+namespace printserver {
+
+namespace {
+
+constexpr std::uint16_t kDataPort = 9100;
+constexpr std::uint16_t kServicePort = 9200;
+constexpr std::uint16_t kProbePort = 80;
+constexpr int kRequestLength = 16;
+constexpr std::uint32_t kPollMs = 50;
+
+enum Kind { kData, kService, kProbe };
+
+// Waits until the socket is readable, the server stops or the wait passes.
+bool readable(SOCKET s, std::uint32_t waitMs) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval wait{0, static_cast<long>(waitMs) * 1000};
+    return select(0, &set, nullptr, nullptr, &wait) > 0;
+}
+
+bool sendAll(SOCKET s, const char* data, std::size_t length) {
+    while (length > 0) {
+        const int chunk = length > 65536 ? 65536 : static_cast<int>(length);
+        const int sent = send(s, data, chunk, 0);
+        if (sent <= 0) return false;
+        data += sent;
+        length -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+std::string deviceId(int length) {
+    std::string reply = "MFG:Korvent;CMD:DPL24C+,XL24E,ESC/P2;MDL:TR5100Ace;CLS:PRINTER;";
+    while (static_cast<int>(reply.size()) < length) reply += reply;
+    reply.resize(static_cast<std::size_t>(length));
+    return reply;
+}
+
+}  // namespace
+
+bool parseDataMode(const std::string& text, Options& options) {
+    const struct {
+        const char* name;
+        DataMode mode;
+    } plain[] = {{"echo", DataMode::Echo},
+                 {"sink", DataMode::Sink},
+                 {"hangup", DataMode::Hangup},
+                 {"stall", DataMode::Stall}};
+    for (const auto& entry : plain) {
+        if (text == entry.name) {
+            options.data = entry.mode;
+            return true;
+        }
+    }
+    if (text.rfind("source:", 0) == 0) {
+        options.data = DataMode::Source;
+        options.sourceBytes = std::strtoull(text.c_str() + 7, nullptr, 10);
+        return true;
+    }
+    if (text.rfind("printer:", 0) == 0) {
+        const std::string stem = text.substr(8);
+        for (const panset::ModelProfile* profile : panset::allProfiles()) {
+            if (profile->programStemLower == stem || profile->programStem == stem) {
+                options.data = DataMode::Printer;
+                options.printer = profile;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Server::Server(Options options) : options_(std::move(options)) {}
+
+Server::~Server() { stop(); }
+
+bool Server::running() const { return !stopping_.load() && GetTickCount64() < deadline_; }
+
+bool Server::start() {
+    deadline_ = GetTickCount64() + options_.lifetimeMs;
+    const struct {
+        bool wanted;
+        std::uint16_t port;
+        int kind;
+    } ports[] = {{options_.serveData, kDataPort, kData},
+                 {options_.serveStatus, kServicePort, kService},
+                 {options_.serveProbe, kProbePort, kProbe}};
+    for (const auto& port : ports) {
+        if (!port.wanted) continue;
+        SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        const BOOL reuse = TRUE;
+        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse),
+                   sizeof reuse);
+        if (port.kind == kData && options_.receiveBuffer > 0) {
+            setsockopt(listener, SOL_SOCKET, SO_RCVBUF,
+                       reinterpret_cast<const char*>(&options_.receiveBuffer),
+                       sizeof options_.receiveBuffer);
+        }
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(port.port);
+        local.sin_addr.s_addr = inet_addr(options_.address.c_str());
+        if (bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+            listen(listener, SOMAXCONN) != 0) {
+            error_ = "cannot listen on " + options_.address + ":" + std::to_string(port.port) +
+                     " (error " + std::to_string(WSAGetLastError()) + ")";
+            closesocket(listener);
+            stop();
+            return false;
+        }
+        listeners_.push_back(listener);
+        threads_.emplace_back(&Server::listenLoop, this, listener, port.kind);
+    }
+    return true;
+}
+
+void Server::stop() {
+    stopping_.store(true);
+    for (std::thread& thread : threads_) {
+        if (thread.joinable()) thread.join();
+    }
+    threads_.clear();
+    for (SOCKET listener : listeners_) closesocket(listener);
+    listeners_.clear();
+    std::vector<std::thread> sessions;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        sessions.swap(sessions_);
+    }
+    for (std::thread& session : sessions) {
+        if (session.joinable()) session.join();
+    }
+}
+
+void Server::wait() {
+    while (running()) Sleep(kPollMs);
+}
+
+Record Server::record() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return record_;
+}
+
+bool Server::waitDataConnectionsEnded(int count, std::uint32_t timeoutMs) {
+    const std::uint64_t end = GetTickCount64() + timeoutMs;
+    while (GetTickCount64() < end) {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (endedData_ >= count) return true;
+        }
+        Sleep(10);
+    }
+    return false;
+}
+
+void Server::listenLoop(SOCKET listener, int kind) {
+    while (running()) {
+        if (!readable(listener, kPollMs)) continue;
+        SOCKET client = accept(listener, nullptr, nullptr);
+        if (client == INVALID_SOCKET) continue;
+        std::lock_guard<std::mutex> guard(lock_);
+        if (kind == kData) {
+            ++record_.dataConnections;
+            sessions_.emplace_back(&Server::serveData, this, client);
+        } else if (kind == kService) {
+            ++record_.serviceConnections;
+            sessions_.emplace_back(&Server::serveService, this, client);
+        } else {
+            closesocket(client);  // the probe only needs the connection made
+        }
+    }
+}
+
+void Server::serveData(SOCKET client) {
+    std::unique_ptr<panset::PrinterSimulator> printer;
+    if (options_.data == DataMode::Printer && options_.printer != nullptr)
+        printer = std::make_unique<panset::PrinterSimulator>(*options_.printer,
+                                                             panset::SimulatorOptions{});
+    if (options_.data == DataMode::Source) {
+        std::vector<char> block(65536, 'S');
+        std::uint64_t left = options_.sourceBytes;
+        while (left > 0 && running()) {
+            const std::size_t chunk =
+                left < block.size() ? static_cast<std::size_t>(left) : block.size();
+            if (!sendAll(client, block.data(), chunk)) break;
+            left -= chunk;
+        }
+        shutdown(client, SD_SEND);
+    }
+    std::vector<char> buffer(65536);
+    while (options_.data != DataMode::Hangup && running()) {
+        if (options_.data == DataMode::Stall) {
+            Sleep(kPollMs);
+            continue;
+        }
+        if (!readable(client, kPollMs)) continue;
+        const int count = recv(client, buffer.data(), static_cast<int>(buffer.size()), 0);
+        if (count <= 0) break;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            record_.dataBytes += static_cast<std::uint64_t>(count);
+        }
+        if (options_.data == DataMode::Echo) {
+            if (!sendAll(client, buffer.data(), static_cast<std::size_t>(count))) break;
+        } else if (printer) {
+            printer->hostSend(reinterpret_cast<const std::uint8_t*>(buffer.data()),
+                              static_cast<std::size_t>(count));
+            panset::Bytes answer;
+            if (printer->hostReceive(answer) && !answer.empty())
+                sendAll(client, reinterpret_cast<const char*>(answer.data()), answer.size());
+        }
+    }
+    shutdown(client, SD_BOTH);
+    closesocket(client);
+    std::lock_guard<std::mutex> guard(lock_);
+    ++endedData_;
+}
+
+void Server::serveService(SOCKET client) {
+    std::string pending;
+    char buffer[512];
+    while (running()) {
+        if (!readable(client, kPollMs)) continue;
+        const int count = recv(client, buffer, sizeof buffer, 0);
+        if (count <= 0) break;
+        pending.append(buffer, static_cast<std::size_t>(count));
+        bool quit = false;
+        while (pending.size() >= static_cast<std::size_t>(kRequestLength)) {
+            const std::string request = pending.substr(0, kRequestLength);
+            pending.erase(0, kRequestLength);
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                record_.serviceRequests.push_back(request);
+            }
+            if (options_.statusReplyBytes < 0) continue;
+            if (request == "GET_DEVICE_ID  \n") {
+                const std::string reply = deviceId(options_.statusReplyBytes);
+                sendAll(client, reply.data(), reply.size());
+            } else if (request == "SOFT_RESET     \n") {
+                sendAll(client, "OK\n", 3);
+            } else if (request == "QUIT           \n") {
+                quit = true;
+            }
+        }
+        if (quit) break;
+    }
+    shutdown(client, SD_BOTH);
+    closesocket(client);
+}
+
+}  // namespace printserver

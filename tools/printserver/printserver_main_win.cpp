@@ -1,0 +1,68 @@
+// printserver.exe: a print server stand-in on a loopback address.
+//   printserver <address> [--data echo|sink|hangup|stall|source:<bytes>|printer:<stem>]
+//               [--status-reply <bytes>|silent] [--no-status] [--no-data] [--probe]
+//               [--lifetime <seconds>]
+// It serves until its lifetime (60 s unless told) has passed, then prints
+// what it saw and ends.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/printserver/print_server.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr,
+                     "usage: printserver <address> [--data <mode>] [--status-reply <bytes>|silent]"
+                     " [--no-status] [--no-data] [--probe] [--lifetime <seconds>]\n");
+        return 2;
+    }
+    printserver::Options options;
+    options.address = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--data" && hasValue) {
+            if (!printserver::parseDataMode(argv[++i], options)) {
+                std::fprintf(stderr, "unknown data mode %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--status-reply" && hasValue) {
+            const std::string value = argv[++i];
+            options.statusReplyBytes = value == "silent" ? -1 : std::atoi(value.c_str());
+        } else if (arg == "--lifetime" && hasValue) {
+            options.lifetimeMs = static_cast<std::uint32_t>(std::atoi(argv[++i])) * 1000u;
+        } else if (arg == "--no-status") {
+            options.serveStatus = false;
+        } else if (arg == "--no-data") {
+            options.serveData = false;
+        } else if (arg == "--probe") {
+            options.serveProbe = true;
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return 1;
+    printserver::Server server(options);
+    if (!server.start()) {
+        std::fprintf(stderr, "%s\n", server.lastError().c_str());
+        WSACleanup();
+        return 1;
+    }
+    std::printf("serving on %s\n", options.address.c_str());
+    std::fflush(stdout);
+    server.wait();
+    server.stop();
+    const printserver::Record record = server.record();
+    std::printf("data connections %d, data bytes %llu, service connections %d\n",
+                record.dataConnections, static_cast<unsigned long long>(record.dataBytes),
+                record.serviceConnections);
+    for (const std::string& request : record.serviceRequests) {
+        std::printf("request %.*s\n", static_cast<int>(request.size()) - 1, request.c_str());
+    }
+    WSACleanup();
+    return 0;
+}
