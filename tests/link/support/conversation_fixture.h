@@ -53,14 +53,15 @@ class RecordingUi : public ConversationUi {
     std::vector<Bytes> traces;
 };
 
-// The shared section with the monitor's server behind it: every copy out
-// lets the monitor serve first.
+// The shared section with a quick monitor behind it: it looks at the record
+// after every copy in and before every copy out.
 class ServedView : public MailboxView {
   public:
     explicit ServedView(MailboxServer& server) : server_(server) {}
     bool copyIn(const MailboxRecord& record) override {
         shared = record;
         ++copiesIn;
+        server_.serve(shared);
         return true;
     }
     bool copyOut(MailboxRecord& record) override {
