@@ -37,7 +37,7 @@ bool LanLink::start(std::string& failureText) {
     }
     printer_.deviceAddress = lanDeviceAddress(profile_, printer_.portName);
     // A name without an address cannot reach a printer: the no-response end.
-    const long port =
+    const std::intptr_t port =
         printer_.deviceAddress.empty() ? -1 : library_.openPort(printer_.deviceAddress);
     if (port == -1) {
         failureText = kLanNoResponse;

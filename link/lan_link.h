@@ -20,12 +20,12 @@ class LanLibrary {
     // one name is missing (nothing stays loaded then).
     virtual bool load() = 0;
     virtual bool startup() = 0;
-    virtual long openPort(const std::string& address) = 0;  // -1: no answer
-    virtual bool writePort(long port, const std::uint8_t* bytes, std::size_t count) = 0;
-    virtual bool readPort(long port, std::uint8_t* buffer, std::size_t capacity,
+    virtual std::intptr_t openPort(const std::string& address) = 0;  // -1: no answer
+    virtual bool writePort(std::intptr_t port, const std::uint8_t* bytes, std::size_t count) = 0;
+    virtual bool readPort(std::intptr_t port, std::uint8_t* buffer, std::size_t capacity,
                           std::size_t& received) = 0;
-    virtual void getError(long port) = 0;
-    virtual bool closePort(long port) = 0;
+    virtual void getError(std::intptr_t port) = 0;
+    virtual bool closePort(std::intptr_t port) = 0;
     virtual bool cleanup() = 0;
     virtual bool unload() = 0;
 };
@@ -58,7 +58,7 @@ class LanLink : public PrinterLink {
     LanLibrary& library_;
     Clock& clock_;
     ConversationUi& ui_;
-    long port_ = -1;
+    std::intptr_t port_ = -1;
     bool loaded_ = false;
 };
 

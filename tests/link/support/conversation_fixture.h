@@ -88,14 +88,14 @@ class SimulatedLanLibrary : public LanLibrary {
         calls.push_back("startup");
         return true;
     }
-    long openPort(const std::string& address) override {
+    std::intptr_t openPort(const std::string& address) override {
         calls.push_back("open:" + address);
         return refuseOpen ? -1 : 7;
     }
-    bool writePort(long, const std::uint8_t* bytes, std::size_t count) override {
+    bool writePort(std::intptr_t, const std::uint8_t* bytes, std::size_t count) override {
         return printer_.hostSend(bytes, count);
     }
-    bool readPort(long, std::uint8_t* buffer, std::size_t capacity,
+    bool readPort(std::intptr_t, std::uint8_t* buffer, std::size_t capacity,
                   std::size_t& received) override {
         Bytes answer;
         if (!printer_.hostReceive(answer)) return false;
@@ -103,8 +103,8 @@ class SimulatedLanLibrary : public LanLibrary {
         std::copy(answer.begin(), answer.begin() + received, buffer);
         return true;
     }
-    void getError(long) override { calls.push_back("getError"); }
-    bool closePort(long) override {
+    void getError(std::intptr_t) override { calls.push_back("getError"); }
+    bool closePort(std::intptr_t) override {
         calls.push_back("close");
         return closes;
     }

@@ -1,0 +1,101 @@
+#include "link/lan_library_win.h"
+
+#include <string>
+
+namespace panset {
+
+namespace {
+
+// The library's entry points as both libraries shape them.
+typedef int(WINAPI* StartupFn)(HINSTANCE);
+typedef int(WINAPI* CleanupFn)(void);
+typedef INT_PTR(WINAPI* OpenPortFn)(const char*);
+typedef int(WINAPI* ReadPortFn)(INT_PTR, char*, int, int*);
+typedef int(WINAPI* WritePortFn)(INT_PTR, const char*, int, DWORD*);
+typedef int(WINAPI* ClosePortFn)(INT_PTR);
+typedef int(WINAPI* GetErrorFn)(INT_PTR);
+
+const char* const kNplinkNames[] = {
+    "Startup",       "Cleanup",     "OpenPort",   "ClosePort",
+    "ReadPort",      "WritePort",   "RecvPort",   "WritePort_Async",
+    "OpenStatus",    "CloseStatus", "GetStatus",  "GetDeviceID",
+    "OpenSearch",    "CloseSearch", "SendSearch", "SendSearch_DHCPreq",
+    "GetError",      "SetUseICMP",  "SendCancel", "SendICMP",
+    "SendICMP_Async"};
+const char* const kLxlinkNames[] = {
+    "Startup",    "Cleanup",     "OpenPort",   "ClosePort",   "ReadPort",   "WritePort",
+    "OpenStatus", "CloseStatus", "GetStatus",  "GetDeviceID", "OpenSearch", "CloseSearch",
+    "SendSearch", "GetError",    "SetUseICMP", "SendCancel",  "SendICMP"};
+
+template <typename Fn>
+Fn as(FARPROC proc) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(proc));
+}
+
+}  // namespace
+
+bool LoadedLanLibrary::load() {
+    module_ = ::LoadLibraryA(profile_.lanLibrary.c_str());
+    if (module_ == nullptr) return false;
+    const bool newer = profile_.lanEntryPrefix == "Np";
+    const char* const* names = newer ? kNplinkNames : kLxlinkNames;
+    const std::size_t count = newer ? sizeof(kNplinkNames) / sizeof(kNplinkNames[0])
+                                    : sizeof(kLxlinkNames) / sizeof(kLxlinkNames[0]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = profile_.lanEntryPrefix + names[i];
+        FARPROC proc = ::GetProcAddress(module_, name.c_str());
+        if (proc == nullptr) {
+            unload();
+            return false;
+        }
+        const std::string base = names[i];
+        if (base == "Startup") startup_ = proc;
+        if (base == "Cleanup") cleanup_ = proc;
+        if (base == "OpenPort") openPort_ = proc;
+        if (base == "ClosePort") closePort_ = proc;
+        if (base == "ReadPort") readPort_ = proc;
+        if (base == "WritePort") writePort_ = proc;
+        if (base == "GetError") getError_ = proc;
+    }
+    return true;
+}
+
+bool LoadedLanLibrary::startup() { return as<StartupFn>(startup_)(instance_) != 0; }
+
+std::intptr_t LoadedLanLibrary::openPort(const std::string& address) {
+    return as<OpenPortFn>(openPort_)(address.c_str());
+}
+
+bool LoadedLanLibrary::writePort(std::intptr_t port, const std::uint8_t* bytes, std::size_t count) {
+    if (count > 65535) return false;
+    DWORD written = 0;
+    return as<WritePortFn>(writePort_)(port, reinterpret_cast<const char*>(bytes),
+                                       static_cast<int>(count), &written) != 0;
+}
+
+bool LoadedLanLibrary::readPort(std::intptr_t port, std::uint8_t* buffer, std::size_t capacity,
+                                std::size_t& received) {
+    int count = 0;
+    const int ok = as<ReadPortFn>(readPort_)(port, reinterpret_cast<char*>(buffer),
+                                             static_cast<int>(capacity), &count);
+    received = count < 0 ? 0 : static_cast<std::size_t>(count);
+    return ok != 0;
+}
+
+void LoadedLanLibrary::getError(std::intptr_t port) { as<GetErrorFn>(getError_)(port); }
+
+bool LoadedLanLibrary::closePort(std::intptr_t port) {
+    return as<ClosePortFn>(closePort_)(port) != 0;
+}
+
+bool LoadedLanLibrary::cleanup() { return as<CleanupFn>(cleanup_)() != 0; }
+
+bool LoadedLanLibrary::unload() {
+    if (module_ == nullptr) return true;
+    const bool freed = ::FreeLibrary(module_) != 0;
+    module_ = nullptr;
+    startup_ = cleanup_ = openPort_ = closePort_ = readPort_ = writePort_ = getError_ = nullptr;
+    return freed;
+}
+
+}  // namespace panset

@@ -1,0 +1,94 @@
+#include "link/mailbox_win.h"
+
+#include <winspool.h>
+
+#include <cstring>
+#include <memory>
+
+namespace panset {
+
+namespace {
+constexpr DWORD kMutexSliceMs = 1000;
+constexpr int kMutexSlices = 60;  // the mutex wait ends after 60 s
+}  // namespace
+
+bool CopyUnderMailboxMutex(const std::string& mutexName, void* destination, const void* source,
+                           std::size_t count) {
+    HANDLE mutex = ::CreateMutexA(nullptr, FALSE, mutexName.c_str());
+    if (mutex == nullptr) return false;
+    bool owned = false;
+    for (int slice = 0; slice < kMutexSlices && !owned; ++slice) {
+        const DWORD wait = ::WaitForSingleObject(mutex, kMutexSliceMs);
+        owned = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    }
+    if (owned) {
+        std::memcpy(destination, source, count);
+        ::ReleaseMutex(mutex);
+    }
+    ::CloseHandle(mutex);
+    return owned;
+}
+
+bool SectionView::copyIn(const MailboxRecord& record) {
+    return CopyUnderMailboxMutex(mutexName_, view_, record.raw(), kMailboxSize);
+}
+
+bool SectionView::copyOut(MailboxRecord& record) {
+    return CopyUnderMailboxMutex(mutexName_, record.raw(), view_, kMailboxSize);
+}
+
+namespace {
+
+struct WakeUpJob {
+    std::string printerName;
+    std::wstring printerNameWide;
+    bool wide;
+    std::string documentName;
+};
+
+DWORD WINAPI RunWakeUpJob(LPVOID parameter) {
+    std::unique_ptr<WakeUpJob> job(static_cast<WakeUpJob*>(parameter));
+    BYTE wakeByte = 0x18;
+    DWORD written = 0;
+    // The spooler's answers are not examined: a job that cannot start only
+    // leaves the monitor asleep, and the requests then end by time-out.
+    if (job->wide) {
+        HANDLE printer = nullptr;
+        if (::OpenPrinterW(const_cast<LPWSTR>(job->printerNameWide.c_str()), &printer, nullptr)) {
+            std::wstring document(job->documentName.begin(), job->documentName.end());
+            std::wstring type = L"RAW";
+            DOC_INFO_1W info{const_cast<LPWSTR>(document.c_str()), nullptr,
+                             const_cast<LPWSTR>(type.c_str())};
+            ::StartDocPrinterW(printer, 1, reinterpret_cast<LPBYTE>(&info));
+            ::WritePrinter(printer, &wakeByte, 1, &written);
+            ::EndDocPrinter(printer);
+            ::ClosePrinter(printer);
+        }
+    } else {
+        HANDLE printer = nullptr;
+        if (::OpenPrinterA(const_cast<LPSTR>(job->printerName.c_str()), &printer, nullptr)) {
+            char type[] = "RAW";
+            DOC_INFO_1A info{const_cast<LPSTR>(job->documentName.c_str()), nullptr, type};
+            ::StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&info));
+            ::WritePrinter(printer, &wakeByte, 1, &written);
+            ::EndDocPrinter(printer);
+            ::ClosePrinter(printer);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void StartWakeUpJob(const std::string& printerName, const std::wstring& printerNameWide, bool wide,
+                    const std::string& documentName) {
+    auto* job = new WakeUpJob{printerName, printerNameWide, wide, documentName};
+    HANDLE thread = ::CreateThread(nullptr, 0, RunWakeUpJob, job, 0, nullptr);
+    if (thread == nullptr) {
+        delete job;
+        return;
+    }
+    ::CloseHandle(thread);
+}
+
+}  // namespace panset
