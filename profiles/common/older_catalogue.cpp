@@ -235,8 +235,19 @@ SettingCatalogue buildCatalogue(const std::vector<Row>& rows, const TooltipOverr
     };
     if (shape.hasGapAdj) groups.push_back({WireGroup::GapAdj, "GAP-ADJ ", "GAP-ADJ:"});
 
+    // The reads of the TR5x00 programs also pass codes beyond the named
+    // range; those name their own item, so a refused value never shows an
+    // empty message.
+    std::vector<std::pair<int, std::string>> extraNames = shape.extraErrorNames;
+    for (const SettingItem& entry : items) {
+        const int code = entry.itemErrorCode;
+        bool named = code >= kItemErrorFirst && code <= shape.itemErrorLast;
+        for (const auto& extra : extraNames) named = named || extra.first == code;
+        if (!named) extraNames.emplace_back(code, entry.name);
+    }
+
     return SettingCatalogue(std::move(items), std::move(groups), kItemErrorFirst,
-                            shape.itemErrorLast, itemErrorNames(), shape.extraErrorNames);
+                            shape.itemErrorLast, itemErrorNames(), std::move(extraNames));
 }
 
 const std::vector<std::string>& itemErrorNames() {

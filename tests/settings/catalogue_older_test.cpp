@@ -505,16 +505,29 @@ TEST(OlderCatalogue, ItemErrorTextNamesTheItem) {
         int code;
         const char* name;
     } cases[] = {
-        {cataloguePanset, 101, "EMULATE"},     {cataloguePanset, 105, "LINE-SP"},
-        {cataloguePanset, 146, "WORD-LD"},     {cataloguePanset, 175, "LOCL"},
-        {cataloguePanset, 178, "GATHRT"},      {cataloguePanset, 186, "PG LX10"},
-        {cataloguePanset, 188, "AUTO-PR"},     {cataloguePanset, 100, "unchanged"},
-        {cataloguePanset, 189, "unchanged"},   {cataloguePanset, 500, "unchanged"},
-        {cataloguePanseta1, 187, "PG LX1"},    {cataloguePanseta1, 157, "CNT-ORG"},
-        {cataloguePanseta1, 188, "unchanged"}, {cataloguePanseta1, 190, "unchanged"},
-        {cataloguePanseta1, 401, "unchanged"}, {cataloguePanseta1, 500, "unchanged"},
-        {cataloguePansetb1, 500, "15CPI"},     {cataloguePansetb1, 501, "15CPI"},
-        {cataloguePansetb1, 188, "unchanged"}, {cataloguePansetb1, 420, "unchanged"},
+        {cataloguePanset, 101, "EMULATE"},
+        {cataloguePanset, 105, "LINE-SP"},
+        {cataloguePanset, 146, "WORD-LD"},
+        {cataloguePanset, 175, "LOCL"},
+        {cataloguePanset, 178, "GATHRT"},
+        {cataloguePanset, 186, "PG LX10"},
+        {cataloguePanset, 188, "AUTO-PR"},
+        {cataloguePanset, 100, "unchanged"},
+        {cataloguePanset, 189, "unchanged"},
+        {cataloguePanset, 500, "unchanged"},
+        {cataloguePanseta1, 187, "PG LX1"},
+        {cataloguePanseta1, 157, "CNT-ORG"},
+        // Codes beyond the named range name their own item.
+        {cataloguePanseta1, 188, "RCNTORG"},
+        {cataloguePanseta1, 190, "FCUTORG"},
+        {cataloguePanseta1, 401, "CNT-ONL"},
+        {cataloguePanseta1, 500, "unchanged"},
+        {cataloguePanseta1, 420, "unchanged"},
+        {cataloguePanseta1, 0, "unchanged"},
+        {cataloguePansetb1, 500, "15CPI"},
+        {cataloguePansetb1, 501, "15CPI"},
+        {cataloguePansetb1, 188, "RCNTORG"},
+        {cataloguePansetb1, 420, "LQ-MODE"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(composedName(c.catalogue(), c.code), c.name) << c.code;
