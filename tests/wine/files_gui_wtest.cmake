@@ -1,0 +1,5 @@
+# The test reads the TR5100Ace catalogue (control identifiers, defaults) and
+# finds the application-data folder as the program does.
+target_link_libraries(files_gui_wtest PRIVATE
+    "$<LINK_GROUP:RESCAN,profile_panseta2,profile_common,panset_core>" shell32)
+add_dependencies(files_gui_wtest PANSETA2)
