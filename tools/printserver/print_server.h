@@ -71,6 +71,7 @@ class Server {
 
   private:
     void listenLoop(SOCKET listener, int kind);
+    void startSession(void (Server::*serve)(SOCKET), SOCKET client);
     void serveData(SOCKET client);
     void serveService(SOCKET client);
     bool running() const;
@@ -80,7 +81,7 @@ class Server {
     std::vector<SOCKET> listeners_;
     std::vector<std::thread> threads_;
     std::mutex lock_;
-    std::vector<std::thread> sessions_;
+    int liveSessions_ = 0;  // session threads run detached
     Record record_;
     int endedData_ = 0;
     std::atomic<bool> stopping_{false};

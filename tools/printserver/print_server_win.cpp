@@ -134,14 +134,23 @@ void Server::stop() {
     threads_.clear();
     for (SOCKET listener : listeners_) closesocket(listener);
     listeners_.clear();
-    std::vector<std::thread> sessions;
-    {
+    // Sessions see the stop within one poll.
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (liveSessions_ == 0) break;
+        }
+        Sleep(10);
+    }
+}
+
+void Server::startSession(void (Server::*serve)(SOCKET), SOCKET client) {
+    ++liveSessions_;  // under lock_
+    std::thread([this, serve, client] {
+        (this->*serve)(client);
         std::lock_guard<std::mutex> guard(lock_);
-        sessions.swap(sessions_);
-    }
-    for (std::thread& session : sessions) {
-        if (session.joinable()) session.join();
-    }
+        --liveSessions_;
+    }).detach();
 }
 
 void Server::wait() {
@@ -173,10 +182,10 @@ void Server::listenLoop(SOCKET listener, int kind) {
         std::lock_guard<std::mutex> guard(lock_);
         if (kind == kData) {
             ++record_.dataConnections;
-            sessions_.emplace_back(&Server::serveData, this, client);
+            startSession(&Server::serveData, client);
         } else if (kind == kService) {
             ++record_.serviceConnections;
-            sessions_.emplace_back(&Server::serveService, this, client);
+            startSession(&Server::serveService, client);
         } else {
             closesocket(client);  // the probe only needs the connection made
         }

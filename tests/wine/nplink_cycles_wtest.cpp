@@ -1,0 +1,124 @@
+// 1000 open/write/read/close cycles of nplink's port channel leave no
+// handles and no memory behind.
+#include <winsock2.h>
+#include <psapi.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "nplink_wtest_support.h"
+#include "tools/printserver/print_server.h"
+
+namespace {
+
+struct Usage {
+    DWORD handles = 0;
+    DWORD openHandles = 0;
+    SIZE_T privateBytes = 0;
+};
+
+Usage usage() {
+    Usage u;
+    GetProcessHandleCount(GetCurrentProcess(), &u.handles);
+    // Where the system keeps no count, count the handle values that are
+    // open: sockets, semaphores and threads all live in that table.
+    for (std::uintptr_t value = 4; value < 0x40000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++u.openHandles;
+    }
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        u.privateBytes = counters.PagefileUsage;
+    return u;
+}
+
+// One cycle as the programs run it; false when a step failed.
+bool cycle(const nptest::Nplink& np, int number) {
+    const NpHandle port = np.openPort("127.0.0.51");
+    if (port == NP_INVALID_HANDLE) return false;
+    char message[64];
+    std::snprintf(message, sizeof message, "cycle %06d ", number);
+    const int length = static_cast<int>(std::strlen(message));
+    DWORD written = 0;
+    bool ok =
+        np.writePort(port, message, length, &written) == 1 && written == static_cast<DWORD>(length);
+    char reply[64];
+    int got = 0;
+    while (ok && got < length) {
+        int received = 0;
+        ok = np.readPort(port, reply + got, length - got, &received) == 1 && received > 0;
+        got += received;
+    }
+    ok = ok && std::memcmp(reply, message, static_cast<std::size_t>(length)) == 0;
+    return np.closePort(port) == 1 && ok;
+}
+
+// Runs `count` cycles on `threads` threads (each close waits its grace, so
+// cycles overlap); returns the number that failed.
+int runCycles(const nptest::Nplink& np, int first, int count, int threads) {
+    std::atomic<int> next{first};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (int n = next++; n < first + count; n = next++) {
+                if (!cycle(np, n)) ++failed;
+            }
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    return failed.load();
+}
+
+}  // namespace
+
+int main() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    nptest::Nplink np;
+    WCHECK(np.load());
+    if (np.module == nullptr) return wtest::finish();
+    WCHECK_EQ(np.startup(GetModuleHandleA(nullptr)), 1);
+    nptest::setTuning(2, 2, 2);
+
+    printserver::Options options;
+    options.address = "127.0.0.51";
+    options.data = printserver::DataMode::Echo;
+    options.serveStatus = false;
+    options.lifetimeMs = 250000;
+    printserver::Server server(options);
+    WCHECK(server.start());
+
+    const int threads = 25;
+    WCHECK_EQ(runCycles(np, 0, 100, threads), 0);  // warm-up: pools and caches settle
+    Sleep(500);
+    const Usage before = usage();
+    const std::uint64_t start = GetTickCount64();
+    WCHECK_EQ(runCycles(np, 100, 1000, threads), 0);
+    const std::uint64_t took = GetTickCount64() - start;
+    Sleep(500);
+    const Usage after = usage();
+    std::printf(
+        "1000 cycles in %llu ms; handles %lu -> %lu; open handles %lu -> %lu;"
+        " private bytes %llu -> %llu\n",
+        static_cast<unsigned long long>(took), before.handles, after.handles, before.openHandles,
+        after.openHandles, static_cast<unsigned long long>(before.privateBytes),
+        static_cast<unsigned long long>(after.privateBytes));
+    WCHECK(after.handles <= before.handles + 8);  // 0 where the count is not kept
+    WCHECK(before.openHandles > 0);
+    WCHECK(after.openHandles <= before.openHandles + 8);
+    WCHECK(after.privateBytes <= before.privateBytes + 2 * 1024 * 1024);
+    WCHECK(server.waitDataConnectionsEnded(1100, 10000));
+    WCHECK_EQ(server.record().dataConnections, 1100);
+
+    server.stop();
+    WCHECK_EQ(np.cleanup(), 1);
+    nptest::clearTuning();
+    FreeLibrary(np.module);
+    WSACleanup();
+    return wtest::finish();
+}
