@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "link/panel_language.h"
 #include "settings/catalogues.h"
@@ -184,6 +186,97 @@ TEST(TransferStreamPanseta2, ValuesWithoutAnEntryLeaveTheirLineOut) {
     for (const char* label : {"EMULATE:", "FONT   :", "CHAR-W :", "PAGE LG:", "LANGUGE:"}) {
         EXPECT_EQ(menu2.find(label), std::string::npos) << label;
     }
+}
+
+}  // namespace
+}  // namespace panset
+
+namespace panset {
+namespace {
+
+struct OlderCase {
+    const char* name;
+    const ModelProfile& (*profile)();
+    int modelCode;
+    int firmwareLevel;
+    std::vector<std::pair<const char*, int>> menu1;  // MENU1 item and index
+    const char* piece;
+    bool present;
+};
+
+TEST(TransferStreamOlder, LinesByModelCodeFirmwareAndEmulation) {
+    const std::vector<OlderCase> cases = {
+        {"B1 ESC/P2 15CPI after the group end",
+         profilePansetb1,
+         16,
+         0,
+         {{"EMULATE", 2}},
+         "\rRGHTEND:",
+         true},
+        {"B1 ESC/P2 15CPI line", profilePansetb1, 16, 0, {{"EMULATE", 2}}, "\r\r15CPI  :", true},
+        {"B1 DPL no 15CPI", profilePansetb1, 16, 0, {}, "15CPI", false},
+        {"A1 ESC/P2 no 15CPI", profilePanseta1, 16, 0, {{"EMULATE", 2}}, "15CPI", false},
+        {"B1 WIDTH for model 16", profilePansetb1, 16, 0, {}, "\rWIDTH  :", true},
+        {"A1 WIDTH not for model 0", profilePanseta1, 0, 0, {}, "\rWIDTH  :", false},
+        {"B1 ZEROFNT not under ESC/P2",
+         profilePansetb1,
+         16,
+         0,
+         {{"EMULATE", 2}},
+         "MENU1  :EMULATE:ESC/P2 \rFONT",
+         true},
+        {"A1 LQ-MODE only in B1", profilePanseta1, 16, 0, {}, "LQ-MODE", false},
+        {"B1 LQ-MODE", profilePansetb1, 16, 0, {}, "\rHI-IMPT:DISABLE\rLQ-MODE:", true},
+        {"B1 GAP-ADJ", profilePansetb1, 16, 0, {}, "\rGAP-ADJ:AMOUNT :AUTO   \r", true},
+        {"PANSET no GAP-ADJ", profilePanset, 19, 0, {}, "GAP-ADJ", false},
+        {"PANSET WIDTH for 19", profilePanset, 19, 0, {}, "\rWIDTH  :", true},
+        {"PANSET no WIDTH for 17", profilePanset, 17, 0, {}, "\rWIDTH  :", false},
+        {"PANSET line count at LINE", profilePanset, 19, 0, {{"PAGE LG", 14}}, "\rPG LX10:", true},
+        {"PANSET line count ESC/P2 LINE",
+         profilePanset,
+         19,
+         0,
+         {{"EMULATE", 2}, {"PAGE LG", 37}},
+         "\rPG LX1 :",
+         true},
+        {"PANSET no line count", profilePanset, 19, 0, {}, "PG LX", false},
+        {"PANSET CSF-ADJ 19 level 1", profilePanset, 19, 1, {}, "\rCSF-ADJ:", true},
+        {"PANSET no CSF-ADJ level 0", profilePanset, 19, 0, {}, "CSF-ADJ", false},
+        {"PANSET no CSF-ADJ for 17", profilePanset, 17, 3, {}, "CSF-ADJ", false},
+        {"PANSET no BANDCTL 17 level 1", profilePanset, 17, 1, {}, "BANDCTL", false},
+        {"PANSET BANDCTL 17 level 2", profilePanset, 17, 2, {}, "\rBANDCTL:", true},
+        {"PANSET TOF-CTL 19 level 0", profilePanset, 19, 0, {}, "\rTOF-CTL:", true},
+        {"PANSET AUTO-PR level 7", profilePanset, 17, 7, {}, "\rAUTO-PR:", true},
+        {"PANSET no AUTO-PR level 6", profilePanset, 19, 6, {}, "AUTO-PR", false},
+    };
+    for (const OlderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ModelProfile& profile = c.profile();
+        SettingValues values = profile.catalogue->defaults();
+        for (const auto& entry : c.menu1) {
+            values[indexOf(profile, WireGroup::Menu1, entry.first)] = entry.second;
+        }
+        const std::string stream =
+            transferStream(profile, values, {PanelType::Led, c.firmwareLevel, c.modelCode});
+        const std::string menu1 = groupOf(stream, "MENU1  :", "MENU2  :");
+        const std::string where =
+            std::string(c.piece).find("MENU1") == 0 ||
+                    std::string(c.piece).find("RGHTEND") != std::string::npos ||
+                    std::string(c.piece).find("15CPI") != std::string::npos
+                ? menu1
+                : stream;
+        EXPECT_EQ(where.find(c.piece) != std::string::npos, c.present) << where;
+    }
+    // PANSETB1 under ESC/P2: the group ends, then the 15CPI line with its own end.
+    const ModelProfile& b1 = profilePansetb1();
+    SettingValues values = b1.catalogue->defaults();
+    values[indexOf(b1, WireGroup::Menu1, "EMULATE")] = 2;
+    const std::string menu1 =
+        groupOf(transferStream(b1, values, {PanelType::Led, 0, 16}), "MENU1  :", "MENU2  :");
+    const std::size_t cpi = menu1.find("\r\r15CPI  :");
+    ASSERT_NE(cpi, std::string::npos);
+    EXPECT_EQ(menu1.size(), cpi + 18);
+    EXPECT_EQ(menu1.back(), '\r');
 }
 
 }  // namespace

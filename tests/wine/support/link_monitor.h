@@ -1,0 +1,34 @@
+// The port monitor stand-in for the Windows-side link tests: started in the
+// test prefix beside the program, with its NVRAM dump and its log of what
+// the program sent in files of the bin folder.
+#pragma once
+
+#include <string>
+
+#include "support/wine_test.h"
+
+namespace wtest {
+
+struct MonitorRun {
+    Process process;
+    std::string nvramFile;
+    std::string logFile;
+};
+
+// Starts pxmonitor.exe for the program with the Global\ names (what the
+// programs take under Wine) and `options`; the files start empty.
+MonitorRun startMonitor(const std::string& program, const std::string& name,
+                        const std::string& options);
+void stopMonitor(MonitorRun& monitor);
+
+std::string readTextFile(const std::string& path);
+
+// The NVRAM line of one item ("MENU1   PITCH   "), "" when absent.
+std::string nvramValue(const MonitorRun& monitor, const std::string& groupAndItem);
+
+// Posts a menu command to the main window and answers its OK/Cancel
+// confirmation with OK; false when no confirmation came.
+bool runConfirmedCommand(HWND mainWindow, DWORD processId, int command,
+                         const std::string& question);
+
+}  // namespace wtest
