@@ -70,6 +70,7 @@ HWND refuse(wtest::Process& process, HWND dialog, const std::string& name,
         wtest::pressButton(dialog, wtest::kSelectionOk);
     }
     HWND box = wtest::waitProgramMessage(process.id, 10000);
+    if (box == nullptr) std::printf("%s: no message\n", name.c_str());
     WCHECK(box != nullptr);
     if (box == nullptr) return dialog;
     const std::string text = wtest::messageBoxText(box);
@@ -164,13 +165,19 @@ int main() {
     wtest::pressButton(dialog, wtest::kSelectionOk);
     for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(50);
     WCHECK(!IsWindow(dialog));
+    // The start-up read may answer with a message of its own; none of the
+    // selection's messages may come, and the printers are not listed again.
     box = wtest::waitProgramMessage(process.id, 90000);
     if (box != nullptr) {
         const std::string text = wtest::messageBoxText(box);
         std::printf("after the selection: \"%s\"\n", text.c_str());
-        WCHECK(text.find("Select") == std::string::npos);
-        wtest::answerMessage(box, IDABORT);
+        WCHECK(text != kNotSelected);
+        for (const Listed& entry : listed) {
+            WCHECK(entry.refusal == nullptr || text != *entry.refusal);
+        }
+        wtest::answerMessage(box, GetDlgItem(box, IDABORT) != nullptr ? IDABORT : IDOK);
     }
+    WCHECK(wtest::waitSelectionDialog(process.id, 3000) == nullptr);
     DWORD exitCode = 1;
     if (!wtest::waitExit(process, 20000, &exitCode)) {
         HWND main = wtest::waitWindow(process.id, "panseta2", kCaption, 1000);

@@ -231,6 +231,8 @@ int findRow(const std::vector<PrinterRow>& rows, const std::string& name) {
 
 int rowIcon(HWND dialog, int row, const std::string& program, const std::vector<int>& icons) {
     HWND list = listOf(dialog);
+    SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    Sleep(300);  // the program repaints the scrolled list
     RECT rect{};
     if (!itemRect(list, row, LVIR_ICON, rect)) return 0;
     POINT corner{rect.left, rect.top};
@@ -288,6 +290,7 @@ int focusedRow(HWND dialog) {
 
 void doubleClickRow(HWND dialog, int row) {
     HWND list = listOf(dialog);
+    SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     RECT rect{};
     if (!itemRect(list, row, LVIR_LABEL, rect)) return;
     const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
