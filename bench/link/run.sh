@@ -1,0 +1,18 @@
+#!/bin/sh
+# Runs the link benchmarks: the native one, then the mailbox one under Wine
+# against the port monitor stand-in.   bench/link/run.sh [PROGRAM] [ROUNDS]
+set -eu
+cd "$(dirname "$0")/../.."
+program=${1:-PANSETA2}
+rounds=${2:-5}
+sh scripts/build.sh native >/dev/null
+build/native/bench/link/bench_link_decode
+sh scripts/build.sh win64 >/dev/null
+env_dir=$(pwd)/build/bench-link
+export PANSET_WINE_RUN=bench
+sh scripts/wine-env.sh setup "$env_dir" >/dev/null
+trap 'sh scripts/wine-env.sh cleanup "$env_dir"' EXIT
+sh scripts/wine-env.sh run "$env_dir" build/win64/bin/pxmonitor.exe "$program" --global \
+    --seconds $((rounds * 15 + 30)) >/dev/null &
+sleep 3
+sh scripts/wine-env.sh run "$env_dir" build/win64/bin/link_mailbox_bench.exe "$program" "$rounds"
