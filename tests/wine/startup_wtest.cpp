@@ -1,32 +1,27 @@
-// Each program starts, shows its main window (class = lower-case program
-// stem, caption from its profile) and ends cleanly when closed.
+// Each program starts, lets the user choose a printer of its model, goes on
+// without the printer after the failed first read, shows its main window
+// (class = lower-case program stem, caption from its profile) and ends
+// cleanly through the quit question.
+#include "support/shell_driver.h"
 #include "support/wine_test.h"
 
 int main() {
-    struct Program {
-        const char* exe;
-        const char* windowClass;
-        const char* caption;
-    };
-    const Program programs[] = {
-        {"PANSETA2.exe", "panseta2", "PANSET for TR5100Ace "},
-        {"PANSETB2.exe", "pansetb2", "PANSET for TR5300Ace "},
-        {"PANSET.exe", "panset", "PANSET"},
-        {"PANSETB1.exe", "pansetb1", "PANSET"},
-        {"PANSETA1.exe", "panseta1", "PANSET"},
-    };
-    for (const Program& program : programs) {
-        wtest::Process process = wtest::start(program.exe);
-        HWND window = wtest::waitWindow(process.id, program.windowClass, program.caption, 30000);
+    for (const char* stem : {"PANSETA2", "PANSETB2", "PANSET", "PANSETB1", "PANSETA1"}) {
+        const wtest::ShellProgram& program = wtest::shellProgram(stem);
+        wtest::Process process;
+        HWND window = wtest::startToPages(program, process, std::string("Startup ") + stem);
         WCHECK(window != nullptr);
         if (window == nullptr) {
             wtest::kill(process);
             continue;
         }
-        PostMessageA(window, WM_CLOSE, 0, 0);
-        DWORD exitCode = 1;
-        WCHECK(wtest::waitExit(process, 20000, &exitCode));
-        WCHECK_EQ(exitCode, 0u);
+        // The main window cannot be resized or maximised.
+        const LONG style = GetWindowLongA(window, GWL_STYLE);
+        WCHECK((style & WS_THICKFRAME) == 0);
+        WCHECK((style & WS_MAXIMIZEBOX) == 0);
+        WCHECK((style & WS_MINIMIZEBOX) != 0);
+        WCHECK(wtest::visiblePageOf(window) != nullptr);
+        wtest::quitWithoutSaving(window, process);
         wtest::kill(process);
     }
     return wtest::finish();

@@ -1,0 +1,73 @@
+// PANSET's main window: its own menu (Initializing, no factory command, a
+// help entry without accelerator), its two-row buttons, the tab texts and
+// a screenshot of every page.
+#include <string>
+#include <vector>
+
+#include "support/shell_driver.h"
+#include "support/shell_resources.h"
+#include "support/wine_test.h"
+
+int main() {
+    struct Expected {
+        const char* popup;
+        const char* text;
+        UINT command;
+    };
+    const Expected expected[] = {
+        {"File (&F)", "File Reading (&O)\tAlt+O", 40003},
+        {"File (&F)", "Saving (&A)\tAlt+A", 40004},
+        {"File (&F)", "List Printing (&P)\tAlt+P", 40020},
+        {"File (&F)", "", 0},
+        {"File (&F)", "Finish (&X)", 40001},
+        {"Setting (&S)", "Reading (&R)\tAlt+R", 40002},
+        {"Setting (&S)", "Transferring (&C)\tAlt+C", 40005},
+        {"Setting (&S)", "Initializing (&I)\tAlt+I", 40006},
+        {"Help(&H)", "Help(&H)", 40008},
+        {"Help(&H)", "", 0},
+        {"Help(&H)", "Version(&V)\tAlt+V", 40009},
+    };
+    const std::vector<wtest::MenuEntry> menu = wtest::programMenu("PANSET.exe");
+    WCHECK_EQ(menu.size(), sizeof expected / sizeof expected[0]);
+    for (std::size_t i = 0; i < menu.size() && i < sizeof expected / sizeof expected[0]; ++i) {
+        WCHECK_EQ(menu[i].popup, std::string(expected[i].popup));
+        WCHECK_EQ(menu[i].text, std::string(expected[i].text));
+        if (expected[i].command != 0) WCHECK_EQ(menu[i].command, expected[i].command);
+    }
+    for (const wtest::Accelerator& a : wtest::programAccelerators("PANSET.exe")) {
+        WCHECK(a.command != 40024);  // no factory initialising in PANSET
+        WCHECK(!(a.key == 'H' && a.command == 40008));
+        WCHECK(!(a.key == 'D' && a.flags == (FVIRTKEY | FALT)));
+    }
+
+    wtest::Process process;
+    HWND main = wtest::startToPages(wtest::shellProgram("PANSET"), process, "Shell TR2950+");
+    if (main != nullptr) {
+        const char* texts[] = {"MENU1   ", "MENU2   ", "HARDWARE", "ADJUST  ", "CONFIG  "};
+        for (int i = 0; i < 5; ++i) WCHECK_EQ(wtest::tabText(main, i), std::string(texts[i]));
+        HWND container = wtest::tabContainerOf(main);
+        WCHECK_EQ(wtest::windowText(GetDlgItem(container, 1052)), std::string("Initializing (&I)"));
+        // Reading and Initializing share a row above Transferring and Finish.
+        RECT reading{}, initializing{}, transferring{};
+        GetWindowRect(GetDlgItem(container, 1053), &reading);
+        GetWindowRect(GetDlgItem(container, 1052), &initializing);
+        GetWindowRect(GetDlgItem(container, 1050), &transferring);
+        WCHECK_EQ(reading.top, initializing.top);
+        WCHECK(transferring.top > reading.bottom);
+        const char* names[] = {"MENU1", "MENU2", "HARDWARE", "ADJUST", "CONFIG"};
+        for (int i = 0; i < 5; ++i) {
+            HWND page = wtest::switchTab(main, i);
+            WCHECK(page != nullptr);
+            wtest::screenshot(std::string("PANSET-") + names[i]);
+        }
+        HWND hardware = wtest::switchTab(main, 2);
+        if (hardware != nullptr) {
+            WCHECK(!wtest::enabled(hardware, 1206));  // CSFTYPE
+            WCHECK(!wtest::enabled(hardware, 1198));  // INTRFCE
+            WCHECK(wtest::enabled(hardware, 1193));   // PPR-OUT
+        }
+        wtest::quitWithoutSaving(main, process);
+    }
+    wtest::kill(process);
+    return wtest::finish();
+}

@@ -1,0 +1,26 @@
+// Reading a program's menu and accelerator resources from its image file.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace wtest {
+
+struct MenuEntry {
+    std::string popup;
+    std::string text;  // "" for a separator
+    UINT command;
+};
+// Menu 170 of the program, popup by popup, in order.
+std::vector<MenuEntry> programMenu(const std::string& exe);
+
+struct Accelerator {
+    BYTE flags;  // FVIRTKEY | FALT | FCONTROL ...
+    WORD key;
+    WORD command;
+};
+std::vector<Accelerator> programAccelerators(const std::string& exe);
+
+}  // namespace wtest
