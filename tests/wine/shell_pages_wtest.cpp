@@ -12,6 +12,14 @@
 
 namespace {
 
+// The screen once the page has painted; the capture runs on the host side,
+// so give it time before the program changes again.
+void shot(const std::string& name) {
+    Sleep(1000);
+    wtest::screenshot(name);
+    Sleep(2000);
+}
+
 const char kNotice[] =
     "When EMULATION is changed, other items return to the default value.\nIf you would like to "
     "change the item of MENU fuction, change it from EMULATION.";
@@ -158,14 +166,14 @@ void checkHardwareAndAdjust(HWND main) {
     for (int label = 1320; label <= 1327; ++label) WCHECK(!wtest::enabled(hardware, label));
     WCHECK(wtest::enabled(hardware, 1300));
     WCHECK(wtest::enabled(hardware, 1329));  // STANDBY
-    wtest::screenshot("PANSETA2-HARDWARE");
+    shot("PANSETA2-HARDWARE");
 
     HWND config = wtest::switchTab(main, 4);
     if (config == nullptr) return;
     WCHECK_EQ(wtest::listText(config, 1513), std::string("EDGE   "));
     wtest::chooseInList(config, 1513, 0);  // FCNT-PE "TRACTOR"
     Sleep(300);
-    wtest::screenshot("PANSETA2-CONFIG");
+    shot("PANSETA2-CONFIG");
     HWND adjust = wtest::switchTab(main, 3);
     if (adjust == nullptr) return;
     WCHECK(!wtest::enabled(adjust, 1408));  // FCNTBTM
@@ -173,7 +181,7 @@ void checkHardwareAndAdjust(HWND main) {
     WCHECK(wtest::enabled(adjust, 1409));  // RCNTBTM follows RCNT-PE, still EDGE
     WCHECK_EQ(wtest::listText(adjust, 1429), std::string("AUTO   "));  // AMOUNT
     WCHECK_EQ(SendMessageA(GetDlgItem(adjust, 1429), CB_GETCOUNT, 0, 0), 2);
-    wtest::screenshot("PANSETA2-ADJUST");
+    shot("PANSETA2-ADJUST");
 }
 
 void checkTabKey(HWND main) {
@@ -232,10 +240,10 @@ int main() {
     if (main != nullptr) {
         checkSecondStartRefused(program);
         checkTabs(main);
-        wtest::screenshot("PANSETA2-MENU1");
+        shot("PANSETA2-MENU1");
         checkEmulationChange(main, process);
         wtest::switchTab(main, 1);
-        wtest::screenshot("PANSETA2-MENU2");
+        shot("PANSETA2-MENU2");
         checkHardwareAndAdjust(main);
         checkTabKey(main);
         checkQuitCancel(main, process);

@@ -8,6 +8,18 @@
 #include "support/shell_resources.h"
 #include "support/wine_test.h"
 
+namespace {
+
+// The screen once the page has painted; the capture runs on the host side,
+// so give it time before the program changes again.
+void shot(const std::string& name) {
+    Sleep(1000);
+    wtest::screenshot(name);
+    Sleep(2000);
+}
+
+}  // namespace
+
 int main() {
     struct Expected {
         const char* popup;
@@ -58,7 +70,7 @@ int main() {
         for (int i = 0; i < 5; ++i) {
             HWND page = wtest::switchTab(main, i);
             WCHECK(page != nullptr);
-            wtest::screenshot(std::string("PANSET-") + names[i]);
+            shot(std::string("PANSET-") + names[i]);
         }
         HWND hardware = wtest::switchTab(main, 2);
         if (hardware != nullptr) {
