@@ -1,7 +1,11 @@
 #!/bin/sh
 # The try-it-out run: builds the programs and starts one of them under Wine
-# (default PANSETA2). With a display it runs there for you to use; without
-# one it runs on an Xvfb screen of its own and writes a screenshot.
+# (default PANSETA2) with a printer of its model on "USB001" and the port
+# monitor stand-in serving it (the printer simulator behind it). With a
+# display it runs there for you to use; without one it runs a scripted tour
+# on an Xvfb screen of its own (select the printer, read, change a value,
+# transfer, default, print the list), writes a screenshot of each screen and
+# the simulator's NVRAM.
 #   run.sh [PROGRAM] [SCREENSHOT.png]
 set -eu
 cd "$(dirname "$0")/.."
@@ -11,16 +15,20 @@ sh scripts/setup.sh
 sh scripts/build.sh win64 >/dev/null
 sh scripts/build.sh win32 >/dev/null
 env_dir=$(pwd)/build/tryout
+nvram_host=$(pwd)/build/tryout-$program-nvram.txt
+nvram="Z:$(echo "$nvram_host" | tr / '\\')"
 export PANSET_WINE_RUN=run
 if [ -n "${DISPLAY:-}" ]; then
     mkdir -p "$env_dir"
     export WINEPREFIX="$env_dir/prefix" WINEDEBUG=-all
-    exec /usr/lib/wine/wine64 "build/win64/bin/$program.exe"
+    exec /usr/lib/wine/wine64 build/win64/bin/pxtour.exe "$program" --nvram "$nvram"
 fi
 sh scripts/wine-env.sh setup "$env_dir" >/dev/null
 trap 'sh scripts/wine-env.sh cleanup "$env_dir"' EXIT
-sh scripts/wine-env.sh run "$env_dir" "build/win64/bin/$program.exe" &
-sleep 8
-. "$env_dir-run/env.sh"
-import -window root "$shot"
-echo "screenshot of $program written to $shot"
+shots=$(pwd)/build/tryout-$program-screens
+mkdir -p "$shots"
+PANSET_BUILD_DIR=$shots sh scripts/wine-env.sh run "$env_dir" build/win64/bin/pxtour.exe \
+    "$program" --tour --nvram "$nvram" || echo "the tour did not finish; see the screenshots"
+cp "$shots/screenshots/tryout-2-read.png" "$shot" 2>/dev/null || true
+echo "screenshots of $program in $shots/screenshots, the read one also in $shot"
+echo "the simulator's NVRAM after the tour: $nvram_host"

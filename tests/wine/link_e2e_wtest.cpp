@@ -73,7 +73,8 @@ int main() {
 
     // The start-up read of an LCD printer: no message, the pages show its
     // values and AMOUNT offers the 14 LCD values.
-    WCHECK(waitMessageBox(process.id, 500) == nullptr);
+    WCHECK(waitIdle(process.id, 30000));
+    WCHECK(waitProgramMessage(process.id, 500) == nullptr);
     HWND adjust = switchTab(main, 3);
     WCHECK(adjust != nullptr);
     WCHECK_EQ(SendDlgItemMessageA(adjust, kAmountCombo, CB_GETCOUNT, 0, 0), 14);
@@ -102,18 +103,13 @@ int main() {
         [&] { return countOf(readTextFile(monitor.logFile), "?NVRAM  \\r\\x00") == 1; }, 30000));
     WCHECK(
         waitUntil([&] { return listText(visiblePageOf(main), kPitchCombo) == "10 CPI "; }, 20000));
-    WCHECK(waitMessageBox(process.id, 1000) == nullptr);
+    WCHECK(waitIdle(process.id, 30000));
+    WCHECK(waitProgramMessage(process.id, 1000) == nullptr);
 
     // List printing ends with the print-finished question.
     WCHECK(runConfirmedCommand(main, process.id, 40020, "Print Setup list. \n\n Is it OK?"));
-    HWND finished = nullptr;
-    WCHECK(waitUntil(
-        [&] {
-            HWND dialog = waitMessageBox(process.id, 200);
-            if (dialog != nullptr && GetDlgItem(dialog, 1060) != nullptr) finished = dialog;
-            return finished != nullptr;
-        },
-        20000));
+    HWND finished = waitDialogWithControl(process.id, 1060, 20000);
+    WCHECK(finished != nullptr);
     screenshot("link_list_printed");
     if (finished != nullptr) PostMessageA(finished, WM_COMMAND, 1060, 0);
     WCHECK(countOf(readTextFile(monitor.logFile), "LIST   \\rEXIT   \\r") == 1);
@@ -125,7 +121,7 @@ int main() {
     WCHECK(runConfirmedCommand(main, process.id, 40002,
                                "Get the setting information from Printer. \n\n Is it OK?"));
     const DWORD begin = GetTickCount();
-    HWND box = waitMessageBox(process.id, 90000);
+    HWND box = waitProgramMessage(process.id, 90000);
     WCHECK(box != nullptr);
     if (box != nullptr) {
         const DWORD waited = GetTickCount() - begin;
@@ -137,6 +133,6 @@ int main() {
     WCHECK(switchTab(main, 4) != nullptr);
     stopMonitor(stalled);
 
-    quitWithoutSaving(main, process);
+    quitAnsweringEverything(main, process);
     return finish();
 }

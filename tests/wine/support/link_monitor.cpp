@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/printer_dialog.h"
+#include "support/shell_driver.h"
 
 namespace wtest {
 
@@ -44,12 +45,62 @@ std::string nvramValue(const MonitorRun& monitor, const std::string& groupAndIte
 
 bool runConfirmedCommand(HWND mainWindow, DWORD processId, int command,
                          const std::string& question) {
+    WCHECK(waitIdle(processId, 30000));
     PostMessageA(mainWindow, WM_COMMAND, command, 0);
-    HWND box = waitMessageBox(processId, 15000);
+    HWND box = waitProgramMessage(processId, 15000);
     WCHECK(box != nullptr);
     if (box == nullptr) return false;
     WCHECK_EQ(messageBoxText(box), question);
     return answerMessage(box, IDOK);
+}
+
+namespace {
+struct DialogSearch {
+    DWORD processId;
+    int control;
+    HWND found;
+};
+
+BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<DialogSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (owner == search->processId && IsWindowVisible(window) &&
+        std::string(className) == "#32770" && GetDlgItem(window, search->control) != nullptr) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+HWND waitDialogWithControl(DWORD processId, int control, DWORD timeoutMs) {
+    DialogSearch search{processId, control, nullptr};
+    waitUntil(
+        [&] {
+            EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    return search.found;
+}
+
+bool waitIdle(DWORD processId, DWORD timeoutMs) {
+    return waitUntil([&] { return waitMessageBox(processId, 0) == nullptr; }, timeoutMs);
+}
+
+void quitAnsweringEverything(HWND mainWindow, Process& process) {
+    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 5; ++i) {
+        HWND box = waitProgramMessage(process.id, 5000);
+        if (box == nullptr) break;
+        const std::string text = messageBoxText(box);
+        std::printf("at quit: %s\n", text.c_str());
+        answerMessage(box, text.find("Save the setting value?") != std::string::npos ? IDNO : IDOK);
+    }
+    if (!waitExit(process, 20000)) kill(process);
 }
 
 }  // namespace wtest

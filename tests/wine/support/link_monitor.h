@@ -31,4 +31,14 @@ std::string nvramValue(const MonitorRun& monitor, const std::string& groupAndIte
 bool runConfirmedCommand(HWND mainWindow, DWORD processId, int command,
                          const std::string& question);
 
+// A visible dialog of the process that has the control, or null.
+HWND waitDialogWithControl(DWORD processId, int control, DWORD timeoutMs);
+
+// Waits until no dialog of the process is shown (the busy notice is gone).
+bool waitIdle(DWORD processId, DWORD timeoutMs);
+
+// Closes the program, answers the quit question No and any other box OK,
+// and makes sure the process is gone.
+void quitAnsweringEverything(HWND mainWindow, Process& process);
+
 }  // namespace wtest

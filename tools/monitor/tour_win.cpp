@@ -1,0 +1,108 @@
+// The try-it-out companion of scripts/run.sh: puts a printer of the model on
+// "USB001" into the prefix's spooler, starts the port monitor stand-in for
+// it, and starts the program. Interactive: waits until the program ends.
+// Scripted (--tour): selects the printer, reads, changes a value, transfers,
+// defaults and prints the list, taking a screenshot of each screen.
+//   pxtour PROGRAM [--tour] [--nvram FILE]
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/link_monitor.h"
+#include "support/printer_dialog.h"
+#include "support/shell_driver.h"
+#include "support/spooler_seed.h"
+#include "support/wine_test.h"
+
+using namespace wtest;
+
+namespace {
+
+const char* driverOf(const std::string& program) {
+    if (program == "PANSETB2") return "Korvent TR5300Ace";
+    if (program == "PANSET") return "Korvent TR2950+";
+    if (program == "PANSETB1") return "Korvent TR5300";
+    if (program == "PANSETA1") return "Korvent TR5100";
+    return "Korvent TR5100Ace";
+}
+
+void step(const char* what) {
+    std::printf("tour: %s\n", what);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 1 ? argv[1] : "PANSETA2";
+    bool tour = false;
+    std::string nvram;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--tour") tour = true;
+        if (arg == "--nvram" && i + 1 < argc) nvram = argv[++i];
+    }
+    const std::string printerName = std::string("Try ") + driverOf(program);
+    SeedPrinter seed;
+    seed.name = printerName;
+    seed.driver = driverOf(program);
+    seed.port = "USB001";
+    if (!addPrinter(seed)) {
+        std::printf("could not add the printer %s\n", printerName.c_str());
+        return 1;
+    }
+    if (!nvram.empty()) DeleteFileA(nvram.c_str());
+    MonitorRun monitor;
+    monitor.process =
+        start("pxmonitor.exe",
+              program + " --global" + (nvram.empty() ? "" : " --nvram \"" + nvram + "\""));
+    Sleep(500);
+
+    Process process = start(program + ".exe");
+    if (!tour) {
+        waitExit(process, INFINITE);
+        kill(monitor.process);
+        return 0;
+    }
+
+    const ShellProgram& shell = shellProgram(program);
+    step("select the printer");
+    HWND selection = waitSelectionDialog(process.id, 30000);
+    if (selection == nullptr) return 1;
+    screenshot("tryout-1-selection");
+    focusRow(selection, findRow(listRows(selection), printerName));
+    pressButton(selection, kSelectionOk);
+    HWND main = waitWindow(process.id, shell.windowClass, shell.caption, 30000);
+    if (main == nullptr) return 1;
+    step("start-up read");
+    waitIdle(process.id, 30000);
+    screenshot("tryout-2-read");
+
+    step("change PITCH on MENU1 and transfer");
+    HWND menu1 = switchTab(main, 0);
+    chooseInList(menu1, 1103, 7);
+    Sleep(500);
+    runConfirmedCommand(main, process.id, 40005, "Change to the setting value?");
+    waitIdle(process.id, 30000);
+    screenshot("tryout-3-transferred");
+
+    step("defaulting");
+    runConfirmedCommand(main, process.id, 40006,
+                        "Return the settings to the factory default value?");
+    Sleep(3000);
+    waitIdle(process.id, 30000);
+    screenshot("tryout-4-defaulted");
+
+    step("list printing");
+    runConfirmedCommand(main, process.id, 40020, "Print Setup list. \n\n Is it OK?");
+    HWND finished = waitDialogWithControl(process.id, 1060, 20000);
+    screenshot("tryout-5-list");
+    if (finished != nullptr) PostMessageA(finished, WM_COMMAND, 1060, 0);
+
+    step("quit");
+    quitAnsweringEverything(main, process);
+    kill(monitor.process);
+    std::printf("tour done; the simulator's NVRAM is in %s\n", nvram.c_str());
+    return failures() == 0 ? 0 : 1;
+}
