@@ -61,6 +61,30 @@ sockaddr_in ipv4Target(std::uint32_t address, std::uint16_t port) {
     return target;
 }
 
+// Connects a blocking socket, waiting at most waitMs for the connection
+// (the system's own connection time-out can run for minutes).
+bool connectWithin(SOCKET s, std::uint32_t address, std::uint16_t port, std::uint64_t waitMs) {
+    sockaddr_in target = ipv4Target(address, port);
+    u_long on = 1;
+    if (ioctlsocket(s, FIONBIO, &on) != 0) return false;
+    bool connected = connect(s, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
+    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
+        fd_set writable;
+        fd_set failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(s, &writable);
+        FD_SET(s, &failed);
+        const std::uint64_t seconds = waitMs / 1000 > INT_MAX ? INT_MAX : waitMs / 1000;
+        timeval wait{static_cast<long>(seconds), static_cast<long>(waitMs % 1000) * 1000};
+        connected = select(0, nullptr, &writable, &failed, &wait) > 0 && FD_ISSET(s, &writable) &&
+                    !FD_ISSET(s, &failed);
+    }
+    u_long off = 0;
+    ioctlsocket(s, FIONBIO, &off);
+    return connected;
+}
+
 // ---- status query --------------------------------------------------------
 
 LRESULT CALLBACK statusWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -105,9 +129,7 @@ bool beginStatus(HWND window, LanChannel* record) {
     record->socket = static_cast<std::intptr_t>(s);
     std::uint32_t address = 0;
     if (!dottedAddress(record->host, address)) return false;
-    sockaddr_in target = ipv4Target(address, kServicePort);
-    if (connect(s, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0 &&
-        WSAGetLastError() != WSAEWOULDBLOCK)
+    if (!connectWithin(s, address, kServicePort, std::uint64_t{record->timeSeconds} * 1000u))
         return false;
     if (WSAAsyncSelect(s, window, kStatusReadMessage, FD_READ) != 0) return false;
     send(s, kStatusRequest, kRequestLength, 0);
@@ -376,18 +398,14 @@ int WINAPI NpSendCancel(const char* host) {
     std::uint32_t address = 0;
     const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s != INVALID_SOCKET) {
-        bool started = false;
-        if (dottedAddress(record->host, address)) {
-            sockaddr_in target = ipv4Target(address, kServicePort);
-            started = connect(s, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0 ||
-                      WSAGetLastError() == WSAEWOULDBLOCK;
-        }
+        // The connection and the reset reply are each awaited at most
+        // TIME x RETRY seconds.
+        const Tuning tuning = readTuning();
+        const std::uint64_t waitMs = std::uint64_t{tuning.timeSeconds} * tuning.retryCount * 1000u;
+        const bool started =
+            dottedAddress(record->host, address) && connectWithin(s, address, kServicePort, waitMs);
         if (started) {
             send(s, kResetRequest, kRequestLength, 0);
-            // The reset reply is awaited at most TIME x RETRY seconds.
-            const Tuning tuning = readTuning();
-            const std::uint64_t waitMs =
-                std::uint64_t{tuning.timeSeconds} * tuning.retryCount * 1000u;
             fd_set readable;
             FD_ZERO(&readable);
             FD_SET(s, &readable);

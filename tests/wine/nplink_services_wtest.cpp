@@ -128,6 +128,19 @@ void statusQuery(const Nplink& np) {
         WCHECK(nowMs() - start < 900);
         WCHECK_EQ(np.closeStatus(handle), 1);
     }
+
+    // A device service that never takes the connection: the wait for it is
+    // bounded by TIME seconds too.
+    DeafListener deaf("127.0.0.49", 9200);
+    const NpHandle unanswered = np.openStatus("127.0.0.49");
+    start = nowMs();
+    WCHECK_EQ(np.getStatus(unanswered, buffer, sizeof buffer, &length), 0);
+    const std::uint64_t connectWait = nowMs() - start;
+    std::printf("device service that never connects: 0 after %llu ms (TIME 1)\n",
+                static_cast<unsigned long long>(connectWait));
+    WCHECK(connectWait >= 950 && connectWait < 2500);
+    WCHECK_EQ(length, 0);
+    WCHECK_EQ(np.closeStatus(unanswered), 1);
 }
 
 // Two queries at the same time on two threads, each with its own class.
@@ -219,7 +232,14 @@ void cancel(const Nplink& np) {
     WCHECK(silent->record().serviceRequests == expected);
 
     WCHECK_EQ(np.sendCancel("127.0.0.43"), 0);  // nobody listening
-    WCHECK_EQ(np.sendCancel("localhost"), 0);   // no name lookup
+    {
+        DeafListener deaf("127.0.0.49", 9200);  // never takes the connection
+        start = nowMs();
+        WCHECK_EQ(np.sendCancel("127.0.0.49"), 0);
+        waited = nowMs() - start;
+        WCHECK(waited >= 950 && waited < 2500);
+    }
+    WCHECK_EQ(np.sendCancel("localhost"), 0);  // no name lookup
 }
 
 void probes(const Nplink& np) {
