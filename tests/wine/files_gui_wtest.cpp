@@ -12,6 +12,7 @@
 
 #include "settings/catalogue.h"
 #include "settings/catalogues.h"
+#include "support/files_driver.h"
 #include "support/printer_dialog.h"
 #include "support/spooler_seed.h"
 #include "support/wine_test.h"
@@ -22,7 +23,6 @@ const char kProgram[] = "PANSETA2.exe";
 const char kClass[] = "panseta2";
 const char kPrinter[] = "FILES A2 USB";
 const char kReadFailed[] = "Failure in reading settings from printer. \n Continue?";
-const char kQuitQuestion[] = "Quit PANSET. \n\n Save the setting value?";
 const char kOverwrite[] =
     "The setting file of the specified name is already existing. Is it OK to overwrite?";
 const char kProhibited[] =
@@ -40,23 +40,6 @@ std::string workingFile() {
     char appData[MAX_PATH] = {};
     SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, appData);
     return std::string(appData) + "\\Korvent\\Korvent Dot Matrix Printer utility\\tr51ace.ini";
-}
-
-std::vector<std::uint8_t> readRaw(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    std::uint8_t buffer[1024];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        bytes.insert(bytes.end(), buffer, buffer + read);
-    CloseHandle(file);
-    return bytes;
-}
-
-bool exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 struct ChildQuery {
@@ -115,14 +98,7 @@ int chooseNext(HWND mainWindow, int valueIndex) {
 
 // Starts the program, selects the printer and works without it (Ignore).
 HWND startWithoutPrinter(wtest::Process& process) {
-    process = wtest::start(kProgram);
-    HWND dialog = wtest::waitSelectionDialog(process.id, 30000);
-    WCHECK(dialog != nullptr);
-    if (dialog == nullptr) return nullptr;
-    const int row = wtest::findRow(wtest::listRows(dialog), kPrinter);
-    WCHECK(row >= 0);
-    wtest::focusRow(dialog, row);
-    wtest::pressButton(dialog, wtest::kSelectionOk);
+    if (!wtest::startAndSelect(process, kProgram, kPrinter)) return nullptr;
     HWND box = wtest::waitProgramMessage(process.id, 120000);
     WCHECK(box != nullptr);
     if (box == nullptr) return nullptr;
@@ -132,30 +108,6 @@ HWND startWithoutPrinter(wtest::Process& process) {
     WCHECK(main != nullptr);
     for (int i = 0; i < 40 && main != nullptr && itemList(main, 1) == nullptr; ++i) Sleep(50);
     return main;
-}
-
-// Quits with the given answer to the quit question; any later message of
-// the program (no printer answered) is acknowledged.
-void quit(wtest::Process& process, HWND main, int answer) {
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    HWND box = wtest::waitProgramMessage(process.id, 20000);
-    WCHECK(box != nullptr);
-    if (box != nullptr) {
-        WCHECK_EQ(wtest::messageBoxText(box), std::string(kQuitQuestion));
-        WCHECK(wtest::answerMessage(box, answer));
-    }
-    DWORD exitCode = 1;
-    for (int i = 0; i < 5 && !wtest::waitExit(process, 2000, &exitCode); ++i) {
-        HWND later = wtest::waitProgramMessage(process.id, 500);
-        if (later != nullptr) {
-            std::printf("at quit: \"%s\"\n", wtest::messageBoxText(later).c_str());
-            wtest::answerMessage(later, IDOK);
-        }
-    }
-    if (!wtest::waitExit(process, 10000, &exitCode)) {
-        wtest::fail(__FILE__, __LINE__, "the program did not end");
-        wtest::kill(process);
-    }
 }
 
 // Runs a menu command that opens a file dialog, types `path` and presses
@@ -202,8 +154,8 @@ void settingFiles(const std::string& folder) {
     // Save: the file is the whole image of what the page shows.
     fileDialog(process, main, kSaving, "Save", saved);
     Sleep(300);
-    WCHECK(readRaw(saved) == expected);
-    WCHECK_EQ(readRaw(saved).size(), static_cast<std::size_t>(catalogue().itemCount()));
+    WCHECK(wtest::fileBytes(saved) == expected);
+    WCHECK_EQ(wtest::fileBytes(saved).size(), static_cast<std::size_t>(catalogue().itemCount()));
 
     // Change the page, open the file again: the saved values come back.
     chooseNext(main, 1);
@@ -214,7 +166,7 @@ void settingFiles(const std::string& folder) {
     WCHECK(menu1Shown(main) == menu1Of(expected));
 
     // Saving over it: the question; No shows the dialog again, empty; cancel.
-    const std::vector<std::uint8_t> before = readRaw(saved);
+    const std::vector<std::uint8_t> before = wtest::fileBytes(saved);
     chooseNext(main, 4);
     fileDialog(process, main, kSaving, "Save", saved);
     HWND box = wtest::waitProgramMessage(process.id, 10000);
@@ -224,7 +176,7 @@ void settingFiles(const std::string& folder) {
         WCHECK(wtest::answerMessage(box, IDNO));
         fileDialog(process, main, 0, "Save", "");
     }
-    WCHECK(readRaw(saved) == before);
+    WCHECK(wtest::fileBytes(saved) == before);
 
     // Yes on a read-only file: refused, the file as it was.
     SetFileAttributesA(saved.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -242,7 +194,7 @@ void settingFiles(const std::string& folder) {
             WCHECK(wtest::answerMessage(box, IDOK));
         }
     }
-    WCHECK(readRaw(saved) == before);
+    WCHECK(wtest::fileBytes(saved) == before);
     WCHECK((GetFileAttributesA(saved.c_str()) & FILE_ATTRIBUTE_READONLY) != 0);
     SetFileAttributesA(saved.c_str(), FILE_ATTRIBUTE_NORMAL);
 
@@ -259,16 +211,21 @@ void settingFiles(const std::string& folder) {
             now[item->valueIndex] =
                 static_cast<std::uint8_t>(SendMessageA(list, CB_GETCURSEL, 0, 0));
     }
-    WCHECK(readRaw(saved) == now);
+    WCHECK(wtest::fileBytes(saved) == now);
     WCHECK(now != before);
 
     // Quit with Yes: the working file holds the values present at quit.
-    quit(process, main, IDYES);
-    WCHECK(readRaw(workingFile()) == now);
-    WCHECK(!exists(kTraceLog));
+    wtest::quitProgram(process, main, IDYES);
+    WCHECK(wtest::fileBytes(workingFile()) == now);
+    WCHECK(!wtest::fileExists(kTraceLog));
 
     // Start again with the printer failing, Ignore: the page shows them.
+    // An empty trace log is there now; a run without replies leaves it so.
     DeleteFileA(saved.c_str());
+    HANDLE log = CreateFileA(kTraceLog, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    WCHECK(log != INVALID_HANDLE_VALUE);
+    CloseHandle(log);
     main = startWithoutPrinter(process);
     if (main == nullptr) {
         wtest::kill(process);
@@ -278,25 +235,10 @@ void settingFiles(const std::string& folder) {
     wtest::screenshot("files-PANSETA2-working-values");
     // No keeps the working file as it was.
     chooseNext(main, 1);
-    quit(process, main, IDNO);
-    WCHECK(readRaw(workingFile()) == now);
-}
-
-// An existing empty trace log survives a run in which the printer never
-// answered: nothing is appended, nothing truncated or deleted.
-void traceLogKept() {
-    HANDLE log = CreateFileA(kTraceLog, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    WCHECK(log != INVALID_HANDLE_VALUE);
-    CloseHandle(log);
-    wtest::Process process;
-    HWND main = startWithoutPrinter(process);
-    if (main != nullptr)
-        quit(process, main, IDNO);
-    else
-        wtest::kill(process);
-    WCHECK(exists(kTraceLog));
-    WCHECK(readRaw(kTraceLog).empty());
+    wtest::quitProgram(process, main, IDNO);
+    WCHECK(wtest::fileBytes(workingFile()) == now);
+    WCHECK(wtest::fileExists(kTraceLog));
+    WCHECK(wtest::fileBytes(kTraceLog).empty());
     DeleteFileA(kTraceLog);
 }
 
@@ -314,7 +256,6 @@ int main() {
     CreateDirectoryA(folder.c_str(), nullptr);
 
     settingFiles(folder);
-    traceLogKept();
 
     WCHECK(wtest::deletePrinter(kPrinter));
     return wtest::finish();
