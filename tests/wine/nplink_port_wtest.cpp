@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "nplink_wtest_support.h"
+#include "link/panel_language.h"
+#include "settings/profile.h"
 #include "tools/printserver/print_server.h"
 
 namespace {
@@ -307,6 +309,44 @@ void openFailures(const Nplink& np) {
     closesocket(listener);
 }
 
+// The print server stand-in with the printer simulator behind its data
+// port: a read request over the channel gets the printer's answer.
+void printerBehindTheServer(const Nplink& np) {
+    nptest::setTuning(2, 1, 0);
+    printserver::Options options;
+    options.address = "127.0.0.39";
+    options.serveStatus = false;
+    options.lifetimeMs = 60000;
+    WCHECK(printserver::parseDataMode("printer:panseta2", options));
+    printserver::Server server(options);
+    WCHECK(server.start());
+    const NpHandle port = np.openPort("127.0.0.39");
+    WCHECK(port != NP_INVALID_HANDLE);
+    if (port == NP_INVALID_HANDLE) return;
+    const panset::ModelProfile& profile = panset::profilePanseta2();
+    const std::string query = panset::queryBlock(profile, 7);
+    DWORD written = 0;
+    WCHECK_EQ(np.writePort(port, panset::kStartToken.data(),
+                           static_cast<int>(panset::kStartToken.size()), &written),
+              1);
+    WCHECK_EQ(np.writePort(port, query.data(), static_cast<int>(query.size()), &written), 1);
+    WCHECK_EQ(written, static_cast<DWORD>(query.size()));
+    panset::Bytes answer;
+    const std::uint64_t end = nowMs() + 1500;
+    while (nowMs() < end) {
+        char buffer[4096];
+        int received = 0;
+        if (np.readPort(port, buffer, sizeof buffer, &received) != 1 || received == 0) break;
+        answer.insert(answer.end(), buffer, buffer + received);
+    }
+    int modelCode = -1;
+    const panset::ModelCheck check = panset::checkModel(answer, profile, modelCode);
+    std::printf("printer answer: %zu bytes, model code %d\n", answer.size(), modelCode);
+    WCHECK(check.markerFound);
+    WCHECK(modelCode >= 0);
+    WCHECK_EQ(np.closePort(port), 1);
+}
+
 }  // namespace
 
 int main() {
@@ -324,6 +364,7 @@ int main() {
     stalledPeer(np);
     closeDuringRead(np);
     openFailures(np);
+    printerBehindTheServer(np);
     WCHECK_EQ(np.cleanup(), 1);
     nptest::clearTuning();
     FreeLibrary(np.module);
