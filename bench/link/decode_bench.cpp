@@ -31,8 +31,9 @@ void BM_DecodeFullAnswer(benchmark::State& state) {
         int model = 0;
         int level = 0;
         PanelType panel = PanelType::Led;
-        const DecodeResult result = decodeAnswer(answer, 7, profile, profile.defaultModelCode,
-                                                 {values, model, level, panel}, nullptr);
+        const DecodeResult result =
+            decodeAnswer(answer, 7, profile, profile.modelAnswers[0].modelCode,
+                         {values, model, level, panel}, nullptr);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(values.data());
     }

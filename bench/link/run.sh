@@ -5,8 +5,11 @@ set -eu
 cd "$(dirname "$0")/../.."
 program=${1:-PANSETA2}
 rounds=${2:-5}
-sh scripts/build.sh native >/dev/null
-build/native/bench/link/bench_link_decode
+# The native benchmark in a release tree of its own (the test tree runs
+# under the sanitizers).
+cmake -S . -B build/bench-native -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/bench-native -j2 --target bench_link_decode >/dev/null
+build/bench-native/bench/link/bench_link_decode
 sh scripts/build.sh win64 >/dev/null
 env_dir=$(pwd)/build/bench-link
 export PANSET_WINE_RUN=bench
