@@ -325,6 +325,17 @@ bool fillPrinterList(HWND dialog, bool repeated) {
         widenColumn(list, 1, target.portName);
     }
 
+    // The measured text alone leaves no room for the row icon and the cell
+    // margins, which would cut the longest name; a column is made at least
+    // as wide as the list view needs to show its texts and header whole.
+    for (int column = 0; column < 2; ++column) {
+        const int measured = ListView_GetColumnWidth(list, column);
+        ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE_USEHEADER);
+        if (ListView_GetColumnWidth(list, column) < measured) {
+            ListView_SetColumnWidth(list, column, measured);
+        }
+    }
+
     ListView_SetExtendedListViewStyleEx(list, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     SetFocus(list);
     SetWindowTextA(dialog, profile.caption.c_str());

@@ -58,6 +58,8 @@ int main() {
         }
         WCHECK_EQ(icon, entry.icon);
     }
+    WCHECK(wtest::columnShowsTextsWhole(dialog, 0));
+    WCHECK(wtest::columnShowsTextsWhole(dialog, 1));
     wtest::screenshot("printers-selection-PANSET");
 
     struct Refusal {

@@ -134,6 +134,8 @@ int main() {
     // The columns are at least as wide as their longest texts.
     WCHECK(wtest::columnWidth(dialog, 0) >= wtest::screenTextWidth(longName));
     WCHECK(wtest::columnWidth(dialog, 1) >= wtest::screenTextWidth(longPort));
+    WCHECK(wtest::columnShowsTextsWhole(dialog, 0));
+    WCHECK(wtest::columnShowsTextsWhole(dialog, 1));
     wtest::screenshot("printers-selection-PANSETA2");
 
     // OK without a focused row: the message, and the dialog stays.

@@ -265,6 +265,15 @@ int columnWidth(HWND dialog, int column) {
     return static_cast<int>(SendMessageA(listOf(dialog), LVM_GETCOLUMNWIDTH, column, 0));
 }
 
+bool columnShowsTextsWhole(HWND dialog, int column) {
+    HWND list = listOf(dialog);
+    const int width = columnWidth(dialog, column);
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(LVSCW_AUTOSIZE, 0));
+    const int cells = columnWidth(dialog, column);
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(width, 0));
+    return width >= cells;
+}
+
 int screenTextWidth(const std::string& text) {
     HDC screen = GetDC(nullptr);
     SIZE size{};

@@ -38,6 +38,9 @@ int findRow(const std::vector<PrinterRow>& rows, const std::string& name);
 int rowIcon(HWND dialog, int row, const std::string& program, const std::vector<int>& icons);
 
 int columnWidth(HWND dialog, int column);
+// True when the column shows its header and every cell whole: it is at
+// least as wide as the list view's own fit (asked, then undone).
+bool columnShowsTextsWhole(HWND dialog, int column);
 // Width of a text in the screen's font, as the dialog measures its columns.
 int screenTextWidth(const std::string& text);
 
