@@ -1,6 +1,7 @@
 // The printer conversations end to end, in real time: the real program, the
 // real mailbox and the port monitor stand-in with the simulator behind it.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -21,6 +22,13 @@ const char kNoResponse[] =
     "Power off, or Offline.\n\nRe-start up the printer";
 constexpr int kAmountCombo = 1429;
 constexpr int kPitchCombo = 1103;
+
+// The working settings file of an LCD printer in the data folder.
+std::string lcdWorkingFile() {
+    char appData[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, appData);
+    return std::string(appData) + "\\Korvent\\Korvent Dot Matrix Printer utility\\tr51acel.ini";
+}
 
 // Starts PANSETA2, chooses the seeded printer and waits for the pages after
 // the start-up read.
@@ -62,6 +70,7 @@ int main() {
     seed.port = "USB001";
     WCHECK(addPrinter(seed));
 
+    DeleteFileA(lcdWorkingFile().c_str());
     MonitorRun monitor = startMonitor("PANSETA2", "link_e2e", "--lcd --firmware 04D");
     Process process;
     HWND main = startAndRead(process);
@@ -133,6 +142,8 @@ int main() {
     WCHECK(switchTab(main, 4) != nullptr);
     stopMonitor(stalled);
 
-    quitAnsweringEverything(main, process);
+    // The quit stores the working settings under the LCD name.
+    quitAnsweringEverything(main, process, true);
+    WCHECK(GetFileAttributesA(lcdWorkingFile().c_str()) != INVALID_FILE_ATTRIBUTES);
     return finish();
 }

@@ -91,14 +91,15 @@ bool waitIdle(DWORD processId, DWORD timeoutMs) {
     return waitUntil([&] { return waitMessageBox(processId, 0) == nullptr; }, timeoutMs);
 }
 
-void quitAnsweringEverything(HWND mainWindow, Process& process) {
+void quitAnsweringEverything(HWND mainWindow, Process& process, bool save) {
     PostMessageA(mainWindow, WM_CLOSE, 0, 0);
     for (int i = 0; i < 5; ++i) {
         HWND box = waitProgramMessage(process.id, 5000);
         if (box == nullptr) break;
         const std::string text = messageBoxText(box);
         std::printf("at quit: %s\n", text.c_str());
-        answerMessage(box, text.find("Save the setting value?") != std::string::npos ? IDNO : IDOK);
+        const bool quitQuestion = text.find("Save the setting value?") != std::string::npos;
+        answerMessage(box, quitQuestion ? (save ? IDYES : IDNO) : IDOK);
     }
     if (!waitExit(process, 20000)) kill(process);
 }

@@ -37,8 +37,8 @@ HWND waitDialogWithControl(DWORD processId, int control, DWORD timeoutMs);
 // Waits until no dialog of the process is shown (the busy notice is gone).
 bool waitIdle(DWORD processId, DWORD timeoutMs);
 
-// Closes the program, answers the quit question No and any other box OK,
-// and makes sure the process is gone.
-void quitAnsweringEverything(HWND mainWindow, Process& process);
+// Closes the program, answers the quit question (Yes: store the working
+// settings) and any other box OK, and makes sure the process is gone.
+void quitAnsweringEverything(HWND mainWindow, Process& process, bool save = false);
 
 }  // namespace wtest
