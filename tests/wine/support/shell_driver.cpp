@@ -91,7 +91,8 @@ const ShellProgram& shellProgram(const std::string& stem) {
     return kPrograms[0];
 }
 
-HWND startToPages(const ShellProgram& program, Process& process, const std::string& printerName) {
+HWND startToPages(const ShellProgram& program, Process& process, const std::string& printerName,
+                  bool lcd) {
     SeedPrinter seed;
     seed.name = printerName;
     seed.driver = program.driver;
@@ -126,6 +127,8 @@ HWND startToPages(const ShellProgram& program, Process& process, const std::stri
         const bool older = std::string(program.exe) != "PANSETB2.exe";
         WCHECK(GetDlgItem(panel, older ? 1291 : 1691) != nullptr);
         WCHECK_EQ(IsDlgButtonChecked(panel, older ? 1291 : 1691), static_cast<UINT>(BST_CHECKED));
+        WCHECK_EQ(IsDlgButtonChecked(panel, older ? 1292 : 1692), static_cast<UINT>(BST_UNCHECKED));
+        if (lcd) SendMessageA(GetDlgItem(panel, older ? 1292 : 1692), BM_CLICK, 0, 0);
         PostMessageA(panel, WM_COMMAND, IDOK, 0);
     }
     HWND main = waitWindow(process.id, program.windowClass, program.caption, 20000);
@@ -148,6 +151,42 @@ bool quitWithoutSaving(HWND mainWindow, Process& process) {
     WCHECK(ended);
     WCHECK_EQ(exitCode, 0u);
     return ended && exitCode == 0;
+}
+
+HWND waitMessageText(DWORD processId, const std::string& text, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
+        HWND box = waitProgramMessage(processId, 1000);
+        if (box == nullptr) continue;
+        const std::string shown = messageBoxText(box);
+        if (shown == text) return box;
+        std::printf("answered: %s\n", shown.c_str());
+        answerMessage(box, IDOK);
+    }
+    return nullptr;
+}
+
+namespace {
+struct TooltipSearch {
+    HWND owner;
+    HWND found;
+};
+BOOL CALLBACK matchTooltip(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<TooltipSearch*>(param);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpiA(name, "tooltips_class32") == 0 && GetWindow(window, GW_OWNER) == search->owner) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+HWND tooltipOf(HWND mainWindow) {
+    TooltipSearch search{mainWindow, nullptr};
+    EnumWindows(matchTooltip, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 HWND tabContainerOf(HWND mainWindow) {

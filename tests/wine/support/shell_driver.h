@@ -25,9 +25,10 @@ const ShellProgram& shellProgram(const std::string& stem);
 
 // Seeds a printer of the program's model on a local port, starts the
 // program, chooses that printer and answers the failed start-up read with
-// Ignore (and the panel-type question with OK). Returns the main window, or
-// null with the failure counted.
-HWND startToPages(const ShellProgram& program, Process& process, const std::string& printerName);
+// Ignore (and the panel-type question with OK, after choosing the LCD panel
+// when `lcd`). Returns the main window, or null with the failure counted.
+HWND startToPages(const ShellProgram& program, Process& process, const std::string& printerName,
+                  bool lcd = false);
 
 // Closes the program through the quit question (No) and waits for its end.
 bool quitWithoutSaving(HWND mainWindow, Process& process);
@@ -60,6 +61,13 @@ bool waitUntil(Condition condition, DWORD timeoutMs) {
     } while (GetTickCount() - start < timeoutMs);
     return condition();
 }
+
+// Answers the program's message boxes with OK until one shows `text`;
+// returns that one (not answered) or null.
+HWND waitMessageText(DWORD processId, const std::string& text, DWORD timeoutMs);
+
+// The program's tooltip window (owned by its main window), or null.
+HWND tooltipOf(HWND mainWindow);
 
 // The program's focused control (through its thread's GUI information).
 HWND focusOf(HWND mainWindow);
