@@ -1,9 +1,57 @@
 // Each program starts, lets the user choose a printer of its model, goes on
 // without the printer after the failed first read, shows its main window
 // (class = lower-case program stem, caption from its profile) and ends
-// cleanly through the quit question.
+// cleanly through the quit question. The other answers to the failed read:
+// Retry lists the printers again, Abort ends the program; Cancel in the
+// selection ends it silently and releases the single-instance mutex.
+#include "support/printer_dialog.h"
 #include "support/shell_driver.h"
 #include "support/wine_test.h"
+
+namespace {
+
+void checkEndsWithZero(wtest::Process& process) {
+    DWORD exitCode = 1;
+    WCHECK(wtest::waitExit(process, 20000, &exitCode));
+    WCHECK_EQ(exitCode, 0u);
+    wtest::kill(process);
+}
+
+void checkRetryThenCancel() {
+    const wtest::ShellProgram& program = wtest::shellProgram("PANSETA2");
+    wtest::Process process;
+    HWND box = wtest::startToReadFailure(program, process, "Startup retry TR5100Ace");
+    if (box == nullptr) {
+        wtest::kill(process);
+        return;
+    }
+    wtest::answerMessage(box, IDRETRY);
+    HWND selection = wtest::waitSelectionDialog(process.id, 20000);
+    WCHECK(selection != nullptr);
+    if (selection != nullptr) wtest::pressButton(selection, wtest::kSelectionCancel);
+    WCHECK(wtest::waitProgramMessage(process.id, 1000) == nullptr);  // silently
+    checkEndsWithZero(process);
+
+    // The mutex went with it: a new start reaches the selection again.
+    wtest::Process again = wtest::start(program.exe);
+    selection = wtest::waitSelectionDialog(again.id, 20000);
+    WCHECK(selection != nullptr);
+    if (selection != nullptr) wtest::pressButton(selection, wtest::kSelectionCancel);
+    checkEndsWithZero(again);
+}
+
+void checkAbort() {
+    wtest::Process process;
+    HWND box =
+        wtest::startToReadFailure(wtest::shellProgram("PANSETA1"), process, "Startup abort TR5100");
+    if (box != nullptr) {
+        wtest::answerMessage(box, IDABORT);
+        checkEndsWithZero(process);
+    }
+    wtest::kill(process);
+}
+
+}  // namespace
 
 int main() {
     for (const char* stem : {"PANSETA2", "PANSETB2", "PANSET", "PANSETB1", "PANSETA1"}) {
@@ -24,5 +72,7 @@ int main() {
         wtest::quitWithoutSaving(window, process);
         wtest::kill(process);
     }
+    checkRetryThenCancel();
+    checkAbort();
     return wtest::finish();
 }

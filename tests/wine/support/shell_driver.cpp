@@ -91,8 +91,8 @@ const ShellProgram& shellProgram(const std::string& stem) {
     return kPrograms[0];
 }
 
-HWND startToPages(const ShellProgram& program, Process& process, const std::string& printerName,
-                  bool lcd) {
+HWND startToReadFailure(const ShellProgram& program, Process& process,
+                        const std::string& printerName) {
     SeedPrinter seed;
     seed.name = printerName;
     seed.driver = program.driver;
@@ -118,6 +118,13 @@ HWND startToPages(const ShellProgram& program, Process& process, const std::stri
         box = nullptr;
     }
     WCHECK(box != nullptr);
+    if (box == nullptr) return nullptr;
+    return box;
+}
+
+HWND startToPages(const ShellProgram& program, Process& process, const std::string& printerName,
+                  bool lcd) {
+    HWND box = startToReadFailure(program, process, printerName);
     if (box == nullptr) return nullptr;
     WCHECK(answerMessage(box, IDIGNORE));
     if (program.asksPanelType) {

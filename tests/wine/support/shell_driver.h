@@ -30,6 +30,11 @@ const ShellProgram& shellProgram(const std::string& stem);
 HWND startToPages(const ShellProgram& program, Process& process, const std::string& printerName,
                   bool lcd = false);
 
+// The first half of startToPages: up to the "Failure in reading settings
+// from printer" question, returned unanswered (null on failure).
+HWND startToReadFailure(const ShellProgram& program, Process& process,
+                        const std::string& printerName);
+
 // Closes the program through the quit question (No) and waits for its end.
 bool quitWithoutSaving(HWND mainWindow, Process& process);
 
