@@ -3,7 +3,7 @@
 // printer on a local port. It may start before or after the program.
 //
 //   pxmonitor <PROGRAM> [options]
-//     --global            use the Global\ names
+//     --global            use the Global\ names (--local: without them)
 //     --lcd               the printer has an LCD panel
 //     --firmware CODE     version answer (default 01A)
 //     --model TEXT        model answer (default the program's first)
@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--global") {
             global = true;
+        } else if (arg == "--local") {
+            global = false;
         } else if (arg == "--lcd") {
             options.panel = PanelType::Lcd;
         } else if (arg == "--no-answer") {
