@@ -71,10 +71,10 @@ class Canvas:
         for y in range(self.size):
             for x in range(self.size):
                 ux, uy = (x + 0.5) / self.k, (y + 0.5) / self.k
-                if 16 <= uy <= 31:
-                    half = (uy - 16) * 8.0 / 15.0
-                    if abs(ux - 24) <= half:
-                        border = abs(ux - 24) > half - 1.5 / self.k or uy > 31 - 1.0 / self.k
+                if 12 <= uy <= 31:
+                    half = (uy - 12) * 9.0 / 19.0
+                    if abs(ux - 23) <= half:
+                        border = abs(ux - 23) > half - 1.0 / self.k or uy > 31 - 1.0 / self.k
                         self.pixels[y][x] = edge if border else colour
 
 
@@ -108,8 +108,8 @@ def with_information(c):
 def with_exclamation(c):
     printer(c)
     c.triangle(YELLOW, BLACK)
-    c.fill(23, 20, 25.5, 26, BLACK)
-    c.fill(23, 27.5, 25.5, 29.5, BLACK)
+    c.fill(22, 18, 24, 26, BLACK)
+    c.fill(22, 27, 24, 29, BLACK)
 
 
 def frame(step):
