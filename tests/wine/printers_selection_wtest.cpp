@@ -138,6 +138,28 @@ int main() {
     WCHECK(wtest::columnShowsTextsWhole(dialog, 1));
     wtest::screenshot("printers-selection-PANSETA2");
 
+    // A settings change rebuilds the list in place: a printer added since
+    // is listed with its icon, nothing is listed twice, the two columns stay.
+    const wtest::SeedPrinter added{"PSA2 Added later", "Korvent TR5100Ace", "USB001", kBidi, ""};
+    WCHECK(wtest::addPrinter(added));
+    DWORD_PTR ignored = 0;  // sent as the system's broadcast is (it cannot be posted)
+    SendMessageTimeoutA(dialog, WM_SETTINGCHANGE, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+    WCHECK(wtest::waitUntilListed(dialog, added.name, 10000));
+    {
+        const std::vector<wtest::PrinterRow> again = wtest::listRows(dialog);
+        for (std::size_t i = 0; i < again.size(); ++i) {
+            WCHECK_EQ(wtest::findRow(again, again[i].name), static_cast<int>(i));
+        }
+        for (const Listed& entry : listed) WCHECK(wtest::findRow(again, entry.printer.name) >= 0);
+        WCHECK_EQ(wtest::columnCount(dialog), 2);
+        const int row = wtest::findRow(again, added.name);
+        WCHECK(row >= 0 && again[row].image == row);
+        WCHECK(row >= 0 && wtest::rowIcon(dialog, row, kProgram, {160, 187, 188}) == 160);
+    }
+    // A printer deleted after the listing is refused when chosen.
+    WCHECK(wtest::deletePrinter(added.name));
+    dialog = refuse(process, dialog, added.name, kUnsupported, false);
+
     // OK without a focused row: the message, and the dialog stays.
     wtest::focusRow(dialog, -1);
     WCHECK_EQ(wtest::focusedRow(dialog), -1);

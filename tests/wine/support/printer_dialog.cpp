@@ -229,6 +229,20 @@ int findRow(const std::vector<PrinterRow>& rows, const std::string& name) {
     return -1;
 }
 
+bool waitUntilListed(HWND dialog, const std::string& name, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    do {
+        if (findRow(listRows(dialog), name) >= 0) return true;
+        Sleep(100);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+int columnCount(HWND dialog) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(listOf(dialog), LVM_GETHEADER, 0, 0));
+    return header != nullptr ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : -1;
+}
+
 int rowIcon(HWND dialog, int row, const std::string& program, const std::vector<int>& icons) {
     HWND list = listOf(dialog);
     SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);

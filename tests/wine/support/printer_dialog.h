@@ -31,6 +31,10 @@ struct PrinterRow {
 };
 std::vector<PrinterRow> listRows(HWND dialog);
 int findRow(const std::vector<PrinterRow>& rows, const std::string& name);
+// Waits until a row of that name is listed.
+bool waitUntilListed(HWND dialog, const std::string& name, DWORD timeoutMs);
+// Number of columns (header items) of the printer list.
+int columnCount(HWND dialog);
 
 // Which of `icons` (resource numbers of `program`) the row shows, judged
 // on the screen against the icons drawn the way a 16-colour 16x16 image
