@@ -100,18 +100,16 @@ void reapplyLineRule(HWND page, PageId which) {
     }
 }
 
-void onListChange(HWND page) {
-    PageData* data = pageData(page);
-    if (data == nullptr) return;
+void handleListChange(HWND page, const PageData& data) {
     SettingValues& v = programState().settingValues;
     const SettingCatalogue& catalogue = *profileOf().catalogue;
-    if (data->page == PageId::Menu1 || data->page == PageId::Menu2) {
+    if (data.page == PageId::Menu1 || data.page == PageId::Menu2) {
         const std::vector<ListSelection> selections = selectionsOf(page);
         // Work on a copy so the notice shows before anything is stored.
         SettingValues changed = v;
-        if (!applyMenuChange(catalogue, data->page, selections, changed)) {
+        if (!applyMenuChange(catalogue, data.page, selections, changed)) {
             v = changed;
-            reapplyLineRule(page, data->page);
+            reapplyLineRule(page, data.page);
             return;
         }
         MessageBoxA(page, kEmulationNotice, profileOf().caption.c_str(),
@@ -120,7 +118,7 @@ void onListChange(HWND page) {
         refreshPage(page);
         return;
     }
-    if (data->page == PageId::Config) {
+    if (data.page == PageId::Config) {
         applyConfigChange(catalogue, selectionsOf(page), v);
         const std::vector<ItemState> states = refreshStates(currentContext(), PageId::Config, v);
         const std::vector<const SettingItem*> items = catalogue.pageItems(PageId::Config);
@@ -130,6 +128,19 @@ void onListChange(HWND page) {
             }
         }
     }
+}
+
+// True while a change is handled: the notice's modal loop may deliver the
+// list's close-up notification of the same choice, which must not count as
+// a second change.
+bool g_inChange = false;
+
+void onListChange(HWND page) {
+    PageData* data = pageData(page);
+    if (data == nullptr || g_inChange) return;
+    g_inChange = true;
+    handleListChange(page, *data);
+    g_inChange = false;
 }
 
 // Dialog units to pixels of the page.

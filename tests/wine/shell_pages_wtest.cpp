@@ -123,6 +123,9 @@ void checkEmulationChange(HWND main, const wtest::Process& process) {
     if (box == nullptr) return;
     WCHECK_EQ(wtest::messageBoxText(box), std::string(kNotice));
     wtest::answerMessage(box, IDOK);
+    // One choice, one notice: the drop-down's close-up that follows is not a
+    // second change.
+    WCHECK(wtest::waitProgramMessage(process.id, 1000) == nullptr);
     WCHECK(wtest::waitUntil([&] { return wtest::listText(page, 1108) == "11.0 IN"; }, 5000));
     WCHECK_EQ(SendMessageA(GetDlgItem(page, 1108), CB_GETCOUNT, 0, 0), 38);
     WCHECK_EQ(wtest::listText(page, 1113), std::string("PAGE437"));

@@ -259,6 +259,8 @@ void chooseInList(HWND page, int comboId, int index) {
     SendMessageA(list, CB_SETCURSEL, index, 0);
     PostMessageA(page, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(list));
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(comboId, CBN_CLOSEUP),
+                 reinterpret_cast<LPARAM>(list));
 }
 
 std::string listText(HWND page, int comboId) {

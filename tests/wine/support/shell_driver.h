@@ -50,7 +50,8 @@ HWND switchTab(HWND mainWindow, int index);
 std::string tabText(HWND mainWindow, int index);
 
 // Chooses entry `index` of the page's list `comboId` and notifies the page
-// as a user's choice does (posted, since the page may answer with a box).
+// as a user's choice with the mouse does: selection changed, then drop-down
+// closed (posted, since the page may answer with a box).
 void chooseInList(HWND page, int comboId, int index);
 // What the list shows (its selected entry's text; "" when none).
 std::string listText(HWND page, int comboId);
