@@ -18,7 +18,8 @@ const char kProgram[] = "PANSETA2.exe";
 const char kClass[] = "panseta2";
 const char kCaption[] = "PANSET for TR5100Ace ";
 const char kDriver[] = "Korvent TR5100Ace";
-const char kPrinter[] = "PSR Ready check";
+// A name outside ASCII: the program opens it by its UTF-16 name.
+const char kPrinter[] = "PSR Ready check \xe9t\xe9";
 const int kReadingButton = 1053;
 const DWORD kBidi = PRINTER_ATTRIBUTE_ENABLE_BIDI;
 
@@ -123,6 +124,7 @@ int main() {
     const std::string accepted = pressReading(process, main);
     std::printf("usable printer, Reading asks: \"%s\"\n", accepted.c_str());
     WCHECK(!accepted.empty());
+    WCHECK(accepted != kDeleted);
     for (const Change& change : changes) WCHECK(accepted != *change.refusal);
 
     // A deleted printer is refused at every command.
