@@ -33,6 +33,7 @@ constexpr int kFileReading = 40003;
 constexpr int kSaving = 40004;
 constexpr int kFileNameCombo = 0x47c;  // cmb13
 constexpr int kFileNameEdit = 0x480;   // edt1
+constexpr int kFileTypeCombo = 0x470;  // cmb1
 
 const panset::SettingCatalogue& catalogue() { return panset::cataloguePanseta2(); }
 
@@ -110,6 +111,13 @@ HWND startWithoutPrinter(wtest::Process& process) {
     return main;
 }
 
+// The text a control of another process holds (asked with WM_GETTEXT).
+std::string controlText(HWND control) {
+    char text[MAX_PATH] = {};
+    SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
 // Runs a menu command that opens a file dialog, types `path` and presses
 // OK (or Cancel when `path` is empty). Returns false when no dialog came.
 bool fileDialog(wtest::Process& process, HWND main, int command, const char* title,
@@ -118,13 +126,21 @@ bool fileDialog(wtest::Process& process, HWND main, int command, const char* tit
     HWND dialog = wtest::waitWindow(process.id, "#32770", title, 20000);
     WCHECK(dialog != nullptr);
     if (dialog == nullptr) return false;
+    HWND name = GetDlgItem(dialog, kFileNameCombo);
+    if (name == nullptr) name = GetDlgItem(dialog, kFileNameEdit);
+    WCHECK(name != nullptr);
+    if (name == nullptr) return false;
+    WCHECK(controlText(name).empty());  // every dialog starts with an empty name
+    // The one file type of the LED panel.
+    HWND types = GetDlgItem(dialog, kFileTypeCombo);
+    WCHECK(types != nullptr);
+    if (types != nullptr) {
+        WCHECK_EQ(SendMessageA(types, CB_GETCOUNT, 0, 0), 1);
+        WCHECK_EQ(controlText(types), std::string("A2F(*.a2f)"));
+    }
     if (path.empty()) {
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     } else {
-        HWND name = GetDlgItem(dialog, kFileNameCombo);
-        if (name == nullptr) name = GetDlgItem(dialog, kFileNameEdit);
-        WCHECK(name != nullptr);
-        WCHECK(wtest::windowText(name).empty());  // every dialog starts with an empty name
         SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
