@@ -29,6 +29,8 @@ shots=$(pwd)/build/tryout-$program-screens
 mkdir -p "$shots"
 PANSET_BUILD_DIR=$shots sh scripts/wine-env.sh run "$env_dir" build/win64/bin/pxtour.exe \
     "$program" --tour --nvram "$nvram" || echo "the tour did not finish; see the screenshots"
-cp "$shots/screenshots/tryout-2-read.png" "$shot" 2>/dev/null || true
-echo "screenshots of $program in $shots/screenshots, the read one also in $shot"
+echo "screenshots of $program in $shots/screenshots"
+if cp "$shots/screenshots/tryout-2-read.png" "$shot" 2>/dev/null; then
+    echo "the screen after the start-up read is also in $shot"
+fi
 echo "the simulator's NVRAM after the tour: $nvram_host"
