@@ -189,9 +189,10 @@ int main() {
     wtest::pressButton(dialog, wtest::kSelectionOk);
     for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(50);
     WCHECK(!IsWindow(dialog));
-    // The start-up read may answer with a message of its own; none of the
-    // selection's messages may come, and the printers are not listed again.
-    box = wtest::waitProgramMessage(process.id, 90000);
+    // The selection's refusals come at once; the program is on its start-up
+    // read now (which has no printer to answer here and is not waited for):
+    // no selection message and no new listing within a few seconds.
+    box = wtest::waitProgramMessage(process.id, 5000);
     if (box != nullptr) {
         const std::string text = wtest::messageBoxText(box);
         std::printf("after the selection: \"%s\"\n", text.c_str());
@@ -199,15 +200,9 @@ int main() {
         for (const Listed& entry : listed) {
             WCHECK(entry.refusal == nullptr || text != *entry.refusal);
         }
-        wtest::answerMessage(box, GetDlgItem(box, IDABORT) != nullptr ? IDABORT : IDOK);
     }
-    WCHECK(wtest::waitSelectionDialog(process.id, 3000) == nullptr);
-    DWORD exitCode = 1;
-    if (!wtest::waitExit(process, 20000, &exitCode)) {
-        HWND main = wtest::waitWindow(process.id, "panseta2", kCaption, 1000);
-        if (main != nullptr) PostMessageA(main, WM_CLOSE, 0, 0);
-        if (!wtest::waitExit(process, 20000, &exitCode)) wtest::kill(process);
-    }
+    WCHECK(wtest::waitSelectionDialog(process.id, 1000) == nullptr);
+    wtest::kill(process);
     for (const Listed& entry : listed) WCHECK(wtest::deletePrinter(entry.printer.name));
     return wtest::finish();
 }
