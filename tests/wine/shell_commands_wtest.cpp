@@ -1,8 +1,8 @@
 // PANSETB2's commands under Wine, without a printer: the LCD panel chosen at
 // start-up gives the long AMOUNT list, the tooltips of each page, the
 // confirmations of every printer command and Cancel keeping the focus, a
-// read that gets no answer, the version text, Ctrl+Alt+Z doing nothing and
-// the focus coming back after a minimise.
+// read that gets no answer, the version text, help without its file,
+// Ctrl+Alt+Z doing nothing and the focus coming back after a minimise.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -119,6 +119,16 @@ void checkVersion(HWND main, const wtest::Process& process) {
     wtest::answerMessage(box, IDOK);
 }
 
+// There is no help file beside the test programs: the viewer finds nothing
+// to show and the program says nothing either; it goes on working.
+void checkHelpWithoutFile(HWND main, const wtest::Process& process) {
+    PostMessageA(main, WM_COMMAND, 40008, 0);
+    WCHECK(wtest::waitProgramMessage(process.id, 2000) == nullptr);
+    DWORD code = 0;
+    WCHECK(GetExitCodeProcess(process.handle, &code) && code == STILL_ACTIVE);
+    WCHECK(wtest::switchTab(main, 1) != nullptr);
+}
+
 void checkNothingOnCtrlAltZ(HWND main, const wtest::Process& process) {
     SetForegroundWindow(main);
     INPUT keys[6] = {};
@@ -156,6 +166,7 @@ int main() {
         checkTooltipsAndAmount(main);
         checkCancelledConfirmations(main, process);
         checkVersion(main, process);
+        checkHelpWithoutFile(main, process);
         checkNothingOnCtrlAltZ(main, process);
         checkFocusAfterMinimise(main);
         checkReadWithoutAnswer(main, process);
