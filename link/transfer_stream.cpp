@@ -83,6 +83,37 @@ class StreamWriter {
         if (!firstLine_) out_ += '\r';
     }
 
+    // TEAROFF to LOADTIM of the Config group: TEAR-EN and LOADTIM only when
+    // the item before them is automatic.
+    void tearAndLoadLines() {
+        const std::string automatic = "AUTO   ";
+        lines({"TEAROFF", "TEARPOS"});
+        line("TEAR-EN", text(WireGroup::Config, "TEAROFF") == automatic);
+        line("CUTLOAD");
+        line("LOADTIM", text(WireGroup::Config, "CUTLOAD") == automatic);
+    }
+
+    // AGM to RGHTEND of a menu group of the older builds and PANSET, and the
+    // group's end.
+    void olderMenuEnd(const std::string& emulation, bool sendWidth) {
+        line("AGM", emulation == kXl);
+        line("PRF-SKP");
+        line("WIDTH", sendWidth);
+        line("ZEROFNT", emulation != kEsc);
+        line("DC3-CDE", emulation == kDpl);
+        line("CR-CODE");
+        line("LF-CODE", emulation != kEsc);
+        line("RGHTEND");
+        carriageReturn();
+    }
+
+    // The Hardware group of the older builds and PANSET.
+    void olderHardwareGroup() {
+        beginGroup(WireGroup::Hardware);
+        lines({"PPR-OUT", "PRT-DIR", "BUZZER", "WORD-LG", "BUFFER"});
+        carriageReturn();
+    }
+
     std::string take() { return std::move(out_); }
 
   private:
@@ -147,12 +178,8 @@ std::string newerStream(const ModelProfile& profile, const SettingValues& values
     w.line("FRCSLNT");
     w.carriageReturn();
 
-    const std::string automatic = "AUTO   ";
     w.beginGroup(WireGroup::Config);
-    w.lines({"TEAROFF", "TEARPOS"});
-    w.line("TEAR-EN", is("TEAROFF", automatic));
-    w.line("CUTLOAD");
-    w.line("LOADTIM", is("CUTLOAD", automatic));
+    w.tearAndLoadLines();
     w.lines({"DECODE",  "FCNTARE", "RCNTARE", "CUT-ARE", "CUT-ONL", "CNT-ONL", "LOCK",
              "//S//",   "FCNT-PE", "RCNT-PE", "GATHER",  "CUT-CTL", "SKIP-PR", "STATUS",
              "BANDCTL", "TOF-CTL", "FCNT-SF", "RCNT-SF", "CUT-SF",  "CUTEDIR", "CSFEDIR",
@@ -178,15 +205,7 @@ std::string olderStream(const ModelProfile& profile, const SettingValues& values
         w.beginGroup(menu);
         w.lines({"EMULATE", "FONT", "QUALITY", "PITCH", "LINE SP", "CHAR-W", "CHAR-H", "ATTRIB",
                  "PAGE LG", "PG LX10", "PG LX1", "LFT-END", "TOP-MRG", "LANGUGE", "CHR-SET"});
-        w.line("AGM", emulation == kXl);
-        w.line("PRF-SKP");
-        w.line("WIDTH", context.modelCode == 16);
-        w.line("ZEROFNT", emulation != kEsc);
-        w.line("DC3-CDE", emulation == kDpl);
-        w.line("CR-CODE");
-        w.line("LF-CODE", emulation != kEsc);
-        w.line("RGHTEND");
-        w.carriageReturn();
+        w.olderMenuEnd(emulation, context.modelCode == 16);
         if (pansetB1 && emulation == kEsc) {
             const std::string value = w.text(menu, "15CPI");
             if (!value.empty()) {
@@ -196,9 +215,7 @@ std::string olderStream(const ModelProfile& profile, const SettingValues& values
         }
     }
 
-    w.beginGroup(WireGroup::Hardware);
-    w.lines({"PPR-OUT", "PRT-DIR", "BUZZER", "WORD-LG", "BUFFER"});
-    w.carriageReturn();
+    w.olderHardwareGroup();
 
     w.beginGroup(WireGroup::Adjust);
     w.lines({"FCNTORG", "FCNTFIN", "RCNTORG", "RCNTFIN", "FCUTORG", "FCUTFIN", "RCUTORG",
@@ -206,12 +223,8 @@ std::string olderStream(const ModelProfile& profile, const SettingValues& values
              "CUT-ADJ", "FCSFADJ", "RCSFADJ", "SETLORG", "SETLFIN", "SETSLNT"});
     w.carriageReturn();
 
-    const std::string automatic = "AUTO   ";
     w.beginGroup(WireGroup::Config);
-    w.lines({"TEAROFF", "TEARPOS"});
-    w.line("TEAR-EN", w.text(WireGroup::Config, "TEAROFF") == automatic);
-    w.line("CUTLOAD");
-    w.line("LOADTIM", w.text(WireGroup::Config, "CUTLOAD") == automatic);
+    w.tearAndLoadLines();
     w.lines({"DECODE",  "AREACNT", "CUT-ONL", "CNT-ONL", "LOCK",    "//S//",   "FCNT-PE", "RCNT-PE",
              "GATHER",  "CUT-CTL", "SKIP-PR", "STATUS",  "BANDCTL", "TOF-CTL", "SET-FRE", "CUTEDIR",
              "CSFEDIR", "CUTEJCT", "FL-CENT", "RL-CENT", "SKEWCNT", "FF-CODE", "PRT-CUT", "CSFBIN1",
@@ -239,20 +252,10 @@ std::string pansetStream(const ModelProfile& profile, const SettingValues& value
         w.line("PG LX10", lineCount);
         w.line("PG LX1", lineCount);
         w.lines({"LFT-END", "TOP-MRG", "LANGUGE", "CHR-SET"});
-        w.line("AGM", emulation == kXl);
-        w.line("PRF-SKP");
-        w.line("WIDTH", context.modelCode == 19);
-        w.line("ZEROFNT", emulation != kEsc);
-        w.line("DC3-CDE", emulation == kDpl);
-        w.line("CR-CODE");
-        w.line("LF-CODE", emulation != kEsc);
-        w.line("RGHTEND");
-        w.carriageReturn();
+        w.olderMenuEnd(emulation, context.modelCode == 19);
     }
 
-    w.beginGroup(WireGroup::Hardware);
-    w.lines({"PPR-OUT", "PRT-DIR", "BUZZER", "WORD-LG", "BUFFER"});
-    w.carriageReturn();
+    w.olderHardwareGroup();
 
     w.beginGroup(WireGroup::Adjust);
     w.lines({"CNT-ORG", "CNTFINE", "CUT-ORG", "CUTFINE", "CNT-LFT", "CUT-LFT", "CUT-ADJ"});
@@ -260,12 +263,8 @@ std::string pansetStream(const ModelProfile& profile, const SettingValues& value
     w.lines({"CNT-ADJ", "CNTADJL"});
     w.carriageReturn();
 
-    const std::string automatic = "AUTO   ";
     w.beginGroup(WireGroup::Config);
-    w.lines({"TEAROFF", "TEARPOS"});
-    w.line("TEAR-EN", w.text(WireGroup::Config, "TEAROFF") == automatic);
-    w.line("CUTLOAD");
-    w.line("LOADTIM", w.text(WireGroup::Config, "CUTLOAD") == automatic);
+    w.tearAndLoadLines();
     w.lines({"DECODE", "AREACNT", "ON-LOAD", "LOCK", "//S//", "CONT-PE", "GATHER", "CUT-CTL",
              "SKIP-PR"});
     const bool bandAndTop = !(context.modelCode == 17 && context.firmwareLevel < 2);
