@@ -69,6 +69,16 @@ int main() {
         WCHECK((style & WS_MAXIMIZEBOX) == 0);
         WCHECK((style & WS_MINIMIZEBOX) != 0);
         WCHECK(wtest::visiblePageOf(window) != nullptr);
+        if (std::string(stem) == "PANSETB1" || std::string(stem) == "PANSETA1") {
+            // Screens of the 13-row grid for a person to look at.
+            const char* names[] = {"MENU1", "MENU2", "HARDWARE", "ADJUST", "CONFIG"};
+            for (int tab : {0, 3, 4}) {
+                WCHECK(wtest::switchTab(window, tab) != nullptr);
+                Sleep(1000);
+                wtest::screenshot(std::string(stem) + "-" + names[tab]);
+                Sleep(2000);
+            }
+        }
         wtest::quitWithoutSaving(window, process);
         wtest::kill(process);
     }
