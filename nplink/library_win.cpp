@@ -3,6 +3,7 @@
 #include "nplink/library_win.h"
 
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -52,6 +53,11 @@ LanChannel* newRecord(const char* host) {
     return record;
 }
 
+LanChannel* newHostRecord(const char* host) {
+    if (!acceptedHost(host)) return nullptr;
+    return newRecord(host);
+}
+
 LanChannel* fromHandle(NpHandle handle) {
     if (handle == 0 || handle == NP_INVALID_HANDLE) return nullptr;
     return reinterpret_cast<LanChannel*>(handle);
@@ -74,6 +80,19 @@ bool resolveHost(const char* host, std::uint32_t& address) {
         return false;
     std::memcpy(&address, entry->h_addr_list[0], 4);
     return true;
+}
+
+sockaddr_in ipv4Target(std::uint32_t address, std::uint16_t port) {
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    target.sin_addr.s_addr = address;
+    return target;
+}
+
+timeval waitTime(std::uint64_t waitMs) {
+    const std::uint64_t seconds = waitMs / 1000 > INT_MAX ? INT_MAX : waitMs / 1000;
+    return timeval{static_cast<long>(seconds), static_cast<long>(waitMs % 1000) * 1000};
 }
 
 void closeSocketFully(SOCKET socket) {

@@ -27,6 +27,9 @@ Tuning readTuning();
 // A zero-filled record with the instance and the host (already checked);
 // null when memory is short.
 LanChannel* newRecord(const char* host);
+// newRecord for a host the caller passed in: null when the host is not
+// accepted or memory is short.
+LanChannel* newHostRecord(const char* host);
 LanChannel* fromHandle(NpHandle handle);
 NpHandle toHandle(LanChannel* record);
 
@@ -35,6 +38,11 @@ NpHandle toHandle(LanChannel* record);
 bool resolveHost(const char* host, std::uint32_t& address);
 // Only a dotted IPv4 text.
 bool dottedAddress(const char* host, std::uint32_t& address);
+
+// An IPv4 socket address; address in network byte order, port in host order.
+sockaddr_in ipv4Target(std::uint32_t address, std::uint16_t port);
+// A select() wait of waitMs milliseconds (whole seconds kept within INT_MAX).
+timeval waitTime(std::uint64_t waitMs);
 
 // Shuts down both directions and closes.
 void closeSocketFully(SOCKET socket);

@@ -29,10 +29,7 @@ class WinsockIo : public ChannelIo {
     }
     int startConnect(std::intptr_t s, std::uint32_t address, std::uint16_t port,
                      int& error) override {
-        sockaddr_in target{};
-        target.sin_family = AF_INET;
-        target.sin_port = htons(port);
-        target.sin_addr.s_addr = address;
+        sockaddr_in target = ipv4Target(address, port);
         if (connect(asSocket(s), reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
             error = WSAGetLastError();
             return -1;
@@ -48,7 +45,7 @@ class WinsockIo : public ChannelIo {
         FD_ZERO(&failed);
         FD_SET(asSocket(s), &writable);
         FD_SET(asSocket(s), &failed);
-        timeval wait{static_cast<long>(waitMs / 1000), static_cast<long>(waitMs % 1000) * 1000};
+        timeval wait = waitTime(waitMs);
         const int ready = select(0, nullptr, &writable, &failed, &wait);
         if (ready == SOCKET_ERROR) {
             error = WSAGetLastError();
@@ -101,9 +98,10 @@ void freePortRecord(LanChannel* record) {
 }
 
 // The checks common to the data calls: a null handle gives 0; a null buffer
-// or out argument sets outcome 0 and gives 0.
+// or out argument, or a negative size, sets outcome 0 and gives 0 (the out
+// argument is cleared first when there is one).
 template <typename Out>
-LanChannel* checkedData(NpHandle handle, const void* buffer, Out* out) {
+LanChannel* checkedData(NpHandle handle, const void* buffer, Out* out, int size) {
     LanChannel* record = fromHandle(handle);
     if (record == nullptr) return nullptr;
     if (buffer == nullptr || out == nullptr) {
@@ -111,6 +109,10 @@ LanChannel* checkedData(NpHandle handle, const void* buffer, Out* out) {
         return nullptr;
     }
     *out = 0;
+    if (size < 0) {
+        record->outcome = 0;
+        return nullptr;
+    }
     return record;
 }
 
@@ -122,8 +124,7 @@ using namespace nplink;
 extern "C" {
 
 NpHandle WINAPI NpOpenPort(const char* host) {
-    if (!acceptedHost(host)) return NP_INVALID_HANDLE;
-    LanChannel* record = newRecord(host);
+    LanChannel* record = newHostRecord(host);
     if (record == nullptr) return NP_INVALID_HANDLE;
     const Tuning tuning = readTuning();
     record->sendGate = CreateSemaphoreA(nullptr, 1, 1, nullptr);
@@ -146,34 +147,22 @@ NpHandle WINAPI NpOpenPort(const char* host) {
 }
 
 int WINAPI NpReadPort(NpHandle port, char* buffer, int size, int* received) {
-    LanChannel* record = checkedData(port, buffer, received);
+    LanChannel* record = checkedData(port, buffer, received, size);
     if (record == nullptr) return 0;
-    if (size < 0) {
-        record->outcome = 0;
-        return 0;
-    }
     WinsockIo io;
     return readPort(*record, io, buffer, size, received);
 }
 
 int WINAPI NpRecvPort(NpHandle port, char* buffer, int size, int* received) {
-    LanChannel* record = checkedData(port, buffer, received);
+    LanChannel* record = checkedData(port, buffer, received, size);
     if (record == nullptr) return 0;
-    if (size < 0) {
-        record->outcome = 0;
-        return 0;
-    }
     WinsockIo io;
     return recvPort(*record, io, buffer, size, received);
 }
 
 int WINAPI NpWritePort(NpHandle port, const char* data, int length, DWORD* written) {
-    LanChannel* record = checkedData(port, data, written);
+    LanChannel* record = checkedData(port, data, written, length);
     if (record == nullptr) return 0;
-    if (length < 0) {
-        record->outcome = 0;
-        return 0;
-    }
     WinsockIo io;
     std::uint32_t count = 0;
     const int result = writePort(*record, io, data, length, &count);

@@ -53,12 +53,27 @@ void closeRecordSocket(LanChannel* record) {
     }
 }
 
-sockaddr_in ipv4Target(std::uint32_t address, std::uint16_t port) {
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(port);
-    target.sin_addr.s_addr = address;
-    return target;
+// Ends an exchange window's wait with an outcome.
+void finishExchange(HWND window, LanChannel* record, std::int32_t outcome) {
+    KillTimer(window, kTimerId);
+    record->outcome = outcome;
+    DestroyWindow(window);
+}
+
+// The messages every exchange window treats alike: the record arrives with
+// WM_CREATE, and the timer and the socket go with the window.
+LRESULT exchangeWindowDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LanChannel* record) {
+    switch (message) {
+        case WM_CREATE:
+            return storeCreateParam(window, lParam);
+        case WM_DESTROY:
+            KillTimer(window, kTimerId);
+            closeRecordSocket(record);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
 }
 
 // Connects a blocking socket, waiting at most waitMs for the connection
@@ -75,8 +90,7 @@ bool connectWithin(SOCKET s, std::uint32_t address, std::uint16_t port, std::uin
         FD_ZERO(&failed);
         FD_SET(s, &writable);
         FD_SET(s, &failed);
-        const std::uint64_t seconds = waitMs / 1000 > INT_MAX ? INT_MAX : waitMs / 1000;
-        timeval wait{static_cast<long>(seconds), static_cast<long>(waitMs % 1000) * 1000};
+        timeval wait = waitTime(waitMs);
         connected = select(0, nullptr, &writable, &failed, &wait) > 0 && FD_ISSET(s, &writable) &&
                     !FD_ISSET(s, &failed);
     }
@@ -90,14 +104,8 @@ bool connectWithin(SOCKET s, std::uint32_t address, std::uint16_t port, std::uin
 LRESULT CALLBACK statusWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* record = windowRecord<LanChannel>(window);
     switch (message) {
-        case WM_CREATE:
-            return storeCreateParam(window, lParam);
         case WM_TIMER:
-            if (wParam == kTimerId && record != nullptr) {
-                KillTimer(window, kTimerId);
-                record->outcome = 0;
-                DestroyWindow(window);
-            }
+            if (wParam == kTimerId && record != nullptr) finishExchange(window, record, 0);
             return 0;
         case kStatusReadMessage: {
             if (record == nullptr || WSAGETSELECTEVENT(lParam) != FD_READ) return 0;
@@ -107,17 +115,11 @@ LRESULT CALLBACK statusWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
             if (copied > record->replyCapacity) copied = record->replyCapacity;
             if (copied > 0) std::memcpy(record->replyBuffer, reply, static_cast<size_t>(copied));
             record->replyLength = static_cast<std::int32_t>(copied);
-            KillTimer(window, kTimerId);
-            record->outcome = 1;
-            DestroyWindow(window);
+            finishExchange(window, record, 1);
             return 0;
         }
-        case WM_DESTROY:
-            KillTimer(window, kTimerId);
-            closeRecordSocket(record);
-            return 0;
         default:
-            return DefWindowProcA(window, message, wParam, lParam);
+            return exchangeWindowDefault(window, message, wParam, lParam, record);
     }
 }
 
@@ -142,28 +144,17 @@ bool beginStatus(HWND window, LanChannel* record) {
 LRESULT CALLBACK probeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* record = windowRecord<LanChannel>(window);
     switch (message) {
-        case WM_CREATE:
-            return storeCreateParam(window, lParam);
         case WM_TIMER:
-            if (wParam == kTimerId && record != nullptr) {
-                KillTimer(window, kTimerId);
-                record->outcome = kProbeTimedOut;
-                DestroyWindow(window);
-            }
+            if (wParam == kTimerId && record != nullptr)
+                finishExchange(window, record, kProbeTimedOut);
             return 0;
         case kProbeConnectMessage:
-            if (record != nullptr && WSAGETSELECTEVENT(lParam) == FD_CONNECT) {
-                KillTimer(window, kTimerId);
-                record->outcome = 0;  // accepted or refused: the host reacted
-                DestroyWindow(window);
-            }
-            return 0;
-        case WM_DESTROY:
-            KillTimer(window, kTimerId);
-            closeRecordSocket(record);
+            // accepted or refused: the host reacted
+            if (record != nullptr && WSAGETSELECTEVENT(lParam) == FD_CONNECT)
+                finishExchange(window, record, 0);
             return 0;
         default:
-            return DefWindowProcA(window, message, wParam, lParam);
+            return exchangeWindowDefault(window, message, wParam, lParam, record);
     }
 }
 
@@ -274,8 +265,6 @@ void scanNeighbours(SearchContext* context) {
 LRESULT CALLBACK searchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* context = windowRecord<SearchContext>(window);
     switch (message) {
-        case WM_CREATE:
-            return storeCreateParam(window, lParam);
         case WM_TIMER:
             if (wParam == kTimerId && context != nullptr) {
                 KillTimer(window, kTimerId);
@@ -284,12 +273,9 @@ LRESULT CALLBACK searchWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
                 DestroyWindow(window);
             }
             return 0;
-        case WM_DESTROY:
-            KillTimer(window, kTimerId);
-            if (context != nullptr) closeRecordSocket(context->record);
-            return 0;
         default:
-            return DefWindowProcA(window, message, wParam, lParam);
+            return exchangeWindowDefault(window, message, wParam, lParam,
+                                         context != nullptr ? context->record : nullptr);
     }
 }
 
@@ -324,6 +310,14 @@ void beginSearch(HWND window, SearchContext* context) {
         DestroyWindow(window);
 }
 
+bool registerHidden(const char* className, WNDPROC windowProc) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = windowInstance();
+    windowClass.lpszClassName = className;
+    return RegisterClassA(&windowClass) != 0;
+}
+
 HWND createHidden(const char* className, DWORD style, void* param) {
     return CreateWindowExA(0, className, "", style, 0, 0, 320, 24, nullptr, nullptr,
                            windowInstance(), param);
@@ -337,8 +331,7 @@ using namespace nplink;
 extern "C" {
 
 NpHandle WINAPI NpOpenStatus(const char* host) {
-    if (!acceptedHost(host)) return NP_INVALID_HANDLE;
-    LanChannel* record = newRecord(host);
+    LanChannel* record = newHostRecord(host);
     if (record == nullptr) return NP_INVALID_HANDLE;
     const Tuning tuning = readTuning();
     record->timeSeconds = tuning.timeSeconds;
@@ -347,11 +340,7 @@ NpHandle WINAPI NpOpenStatus(const char* host) {
     const std::string name =
         statusClassName(GetTickCount(), record->host, reinterpret_cast<std::uintptr_t>(record));
     std::strncpy(record->className, name.c_str(), kClassNameField - 1);
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = statusWindowProc;
-    windowClass.hInstance = windowInstance();
-    windowClass.lpszClassName = record->className;
-    if (RegisterClassA(&windowClass) == 0) {
+    if (!registerHidden(record->className, statusWindowProc)) {
         delete record;
         return NP_INVALID_HANDLE;
     }
@@ -391,8 +380,7 @@ int WINAPI NpGetStatus(NpHandle status, char* buffer, int capacity, int* length)
 }
 
 int WINAPI NpSendCancel(const char* host) {
-    if (!acceptedHost(host)) return 0;
-    LanChannel* record = newRecord(host);
+    LanChannel* record = newHostRecord(host);
     if (record == nullptr) return 0;
     int result = 0;
     std::uint32_t address = 0;
@@ -409,8 +397,7 @@ int WINAPI NpSendCancel(const char* host) {
             fd_set readable;
             FD_ZERO(&readable);
             FD_SET(s, &readable);
-            timeval wait{static_cast<long>(waitMs / 1000 > INT_MAX ? INT_MAX : waitMs / 1000),
-                         static_cast<long>(waitMs % 1000) * 1000};
+            timeval wait = waitTime(waitMs);
             if (select(0, &readable, nullptr, nullptr, &wait) > 0) {
                 char reply[kReplyLimit];
                 recv(s, reply, kReplyLimit, 0);
@@ -427,8 +414,7 @@ int WINAPI NpSendCancel(const char* host) {
 }
 
 int WINAPI NpSendICMP(const char* host) {
-    if (!acceptedHost(host)) return 0;
-    LanChannel* record = newRecord(host);
+    LanChannel* record = newHostRecord(host);
     if (record == nullptr) return 0;
     using CreateFn = HANDLE(WINAPI*)();
     using CloseFn = BOOL(WINAPI*)(HANDLE);
@@ -465,8 +451,7 @@ int WINAPI NpSendICMP(const char* host) {
 }
 
 int WINAPI NpSendICMP_Async(const char* host) {
-    if (!acceptedHost(host)) return 0;
-    LanChannel* record = newRecord(host);
+    LanChannel* record = newHostRecord(host);
     if (record == nullptr) return 0;
     auto* block = new (std::nothrow) char[1];
     if (block == nullptr) {
@@ -475,13 +460,8 @@ int WINAPI NpSendICMP_Async(const char* host) {
     }
     const std::string name =
         probeClassName(GetTickCount(), record->host, reinterpret_cast<std::uintptr_t>(block));
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = probeWindowProc;
-    windowClass.hInstance = windowInstance();
-    windowClass.lpszClassName = name.c_str();
     int result = 0;
-    if (RegisterClassExA(&windowClass) != 0) {
+    if (registerHidden(name.c_str(), probeWindowProc)) {
         // Until the host reacts the probe counts as unanswered.
         record->outcome = kProbeTimedOut;
         HWND window = createHidden(name.c_str(), kHiddenClipStyle, record);
@@ -507,11 +487,7 @@ int WINAPI NpSendSearch(NpHandle search, NpFoundDevice* list, int, int waitSecon
     *count = 0;
     const std::string name = searchClassName(GetTickCount());
     std::strncpy(record->className, name.c_str(), kClassNameField - 1);
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = searchWindowProc;
-    windowClass.hInstance = windowInstance();
-    windowClass.lpszClassName = record->className;
-    if (RegisterClassA(&windowClass) == 0) return 0;
+    if (!registerHidden(record->className, searchWindowProc)) return 0;
     SearchContext context{record, list, waitSeconds, count};
     HWND window = createHidden(record->className, kHiddenStyle, &context);
     if (window != nullptr) {
