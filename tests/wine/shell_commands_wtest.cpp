@@ -159,6 +159,8 @@ void checkFocusAfterMinimise(HWND main) {
 }  // namespace
 
 int main() {
+    // Start from the defaults whatever other tests left in the data folder.
+    wtest::removeWorkingSettings("tr53acel.ini");
     wtest::Process process;
     HWND main = wtest::startToPages(wtest::shellProgram("PANSETB2"), process,
                                     "Shell commands TR5300Ace", true);

@@ -238,6 +238,8 @@ void checkQuitCancel(HWND main, wtest::Process& process) {
 int main() {
     const wtest::ShellProgram& program = wtest::shellProgram("PANSETA2");
     checkMenuAndAccelerators();
+    // Start from the defaults whatever other tests left in the data folder.
+    wtest::removeWorkingSettings("tr51ace.ini");
     wtest::Process process;
     HWND main = wtest::startToPages(program, process, "Shell pages TR5100Ace");
     if (main != nullptr) {

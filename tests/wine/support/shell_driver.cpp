@@ -146,6 +146,45 @@ HWND startToPages(const ShellProgram& program, Process& process, const std::stri
     return main;
 }
 
+std::string workingSettingsFile(const std::string& name) {
+    char appData[MAX_PATH] = {};
+    GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
+    return std::string(appData) + "\\Korvent\\Korvent Dot Matrix Printer utility\\" + name;
+}
+
+void removeWorkingSettings(const std::string& name) {
+    DeleteFileA(workingSettingsFile(name).c_str());
+}
+
+bool writeWorkingSettings(const std::string& name, const std::string& bytes) {
+    char appData[MAX_PATH] = {};
+    GetEnvironmentVariableA("APPDATA", appData, sizeof appData);
+    const std::string maker = std::string(appData) + "\\Korvent";
+    CreateDirectoryA(maker.c_str(), nullptr);
+    CreateDirectoryA((maker + "\\Korvent Dot Matrix Printer utility").c_str(), nullptr);
+    HANDLE file = CreateFileA(workingSettingsFile(name).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+std::string readWorkingSettings(const std::string& name) {
+    HANDLE file = CreateFileA(workingSettingsFile(name).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    std::string bytes(4096, '\0');
+    DWORD got = 0;
+    if (!ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
+    CloseHandle(file);
+    bytes.resize(got);
+    return bytes;
+}
+
 bool quitWithoutSaving(HWND mainWindow, Process& process) {
     PostMessageA(mainWindow, WM_CLOSE, 0, 0);
     HWND box = waitProgramMessage(process.id, 10000);

@@ -35,6 +35,13 @@ HWND startToPages(const ShellProgram& program, Process& process, const std::stri
 HWND startToReadFailure(const ShellProgram& program, Process& process,
                         const std::string& printerName);
 
+// The working settings file `name` of the programs' data folder (under the
+// user's application-data folder), and ways to set it up for a test.
+std::string workingSettingsFile(const std::string& name);
+void removeWorkingSettings(const std::string& name);
+bool writeWorkingSettings(const std::string& name, const std::string& bytes);
+std::string readWorkingSettings(const std::string& name);
+
 // Closes the program through the quit question (No) and waits for its end.
 bool quitWithoutSaving(HWND mainWindow, Process& process);
 
