@@ -1,6 +1,7 @@
 #include "profiles/common/older_catalogue.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "profiles/common/ace_catalogue.h"
@@ -189,6 +190,28 @@ void appendMenu(std::vector<Row>& rows, PageId page, const MenuVariant& variant)
         }
         rows.push_back(std::move(row));
     }
+}
+
+void appendHardwareCommon(std::vector<Row>& rows) {
+    namespace l = lists;
+    constexpr PageId kHardware = PageId::Hardware;
+    const Row common[] = {
+        // page, item, combo, label, options, default, item-error code
+        {kHardware, "PPR-OUT", 1193, 1207, fixed(l::paperOuts()), 1, 143},
+        {kHardware, "PRT-DIR", 1194, 1208, fixed(l::printDirections()), 0, 144},
+        {kHardware, "BUZZER", 1195, 1209, fixed(l::buzzerOnOff()), 0, 145},
+        {kHardware, "WORD-LG", 1196, 1210, fixed(l::wordLengths()), 0, 146},
+        {kHardware, "BUFFER", 1197, 1211, fixed(l::buffers()), 3, 147},
+        {kHardware, "INTRFCE", 1198, 1212, fixed(l::interfaces()), 3, 148},
+        {kHardware, "FORMAT", 1199, 1213, fixed(l::serialFormats()), 0, 149},
+        {kHardware, "BAUD-RT", 1200, 1214, fixed(l::baudRates()), 6, 150},
+        {kHardware, "PROTOCL", 1201, 1215, fixed(l::protocols()), 0, 151},
+        {kHardware, "DSR", 1202, 1216, fixed(l::ignoreDetect()), 0, 152},
+        {kHardware, "DUPLEX", 1203, 1217, fixed(l::duplexModes()), 0, 153},
+        {kHardware, "CTS", 1204, 1218, fixed(l::ignoreDetect()), 1, 154},
+        {kHardware, "CD", 1205, 1219, fixed(l::ignoreDetect()), 0, 155},
+    };
+    rows.insert(rows.end(), std::begin(common), std::end(common));
 }
 
 SettingCatalogue buildCatalogue(const std::vector<Row>& rows, const TooltipOverrides& tooltips,

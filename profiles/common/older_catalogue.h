@@ -42,6 +42,8 @@ struct MenuVariant {
     std::string lineSpacingName;
 };
 void appendMenu(std::vector<Row>& rows, PageId page, const MenuVariant& variant);
+// The Hardware items the three programs share, PPR-OUT to CD.
+void appendHardwareCommon(std::vector<Row>& rows);
 
 // A tooltip that differs from the TR5100Ace text of the same item, or
 // belongs to an item the TR5100Ace lacks.

@@ -8,7 +8,6 @@ namespace panset::older {
 
 SettingCatalogue buildTr5x00Catalogue(Tr5x00 model) {
     namespace l = lists;
-    constexpr PageId kHardware = PageId::Hardware;
     constexpr PageId kAdjust = PageId::Adjust;
     constexpr PageId kConfig = PageId::Config;
     const bool tr5300 = model == Tr5x00::Tr5300;
@@ -25,21 +24,9 @@ SettingCatalogue buildTr5x00Catalogue(Tr5x00 model) {
     const Options origins = fixed(tr5300 ? l::sortedOrigins67() : l::origins67());
     const std::uint8_t origin18 = tr5300 ? 1 : 2;  // "1.8/6IN"
 
+    appendHardwareCommon(rows);
     const Row rest[] = {
         // page, item, combo, label, options, default, item-error code
-        {kHardware, "PPR-OUT", 1193, 1207, fixed(l::paperOuts()), 1, 143},
-        {kHardware, "PRT-DIR", 1194, 1208, fixed(l::printDirections()), 0, 144},
-        {kHardware, "BUZZER", 1195, 1209, fixed(l::buzzerOnOff()), 0, 145},
-        {kHardware, "WORD-LG", 1196, 1210, fixed(l::wordLengths()), 0, 146},
-        {kHardware, "BUFFER", 1197, 1211, fixed(l::buffers()), 3, 147},
-        {kHardware, "INTRFCE", 1198, 1212, fixed(l::interfaces()), 3, 148},
-        {kHardware, "FORMAT", 1199, 1213, fixed(l::serialFormats()), 0, 149},
-        {kHardware, "BAUD-RT", 1200, 1214, fixed(l::baudRates()), 6, 150},
-        {kHardware, "PROTOCL", 1201, 1215, fixed(l::protocols()), 0, 151},
-        {kHardware, "DSR", 1202, 1216, fixed(l::ignoreDetect()), 0, 152},
-        {kHardware, "DUPLEX", 1203, 1217, fixed(l::duplexModes()), 0, 153},
-        {kHardware, "CTS", 1204, 1218, fixed(l::ignoreDetect()), 1, 154},
-        {kHardware, "CD", 1205, 1219, fixed(l::ignoreDetect()), 0, 155},
         {kAdjust, "FCNTORG", 1221, 1331, origins, origin18, 157},
         {kAdjust, "FCNTFIN", 1222, 1332, fixed(l::fine30()), 0, 158},
         {kAdjust, "RCNTORG", 1231, 1334, origins, origin18, 188},
