@@ -74,15 +74,7 @@ int runCycles(const nptest::Nplink& np, int first, int count, int threads) {
     return failed.load();
 }
 
-}  // namespace
-
-int main() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    nptest::Nplink np;
-    WCHECK(np.load());
-    if (np.module == nullptr) return wtest::finish();
-    WCHECK_EQ(np.startup(GetModuleHandleA(nullptr)), 1);
+void cyclesLeaveNothingBehind(const nptest::Nplink& np) {
     nptest::setTuning(2, 2, 2);
 
     printserver::Options options;
@@ -116,9 +108,8 @@ int main() {
     WCHECK_EQ(server.record().dataConnections, 1100);
 
     server.stop();
-    WCHECK_EQ(np.cleanup(), 1);
-    nptest::clearTuning();
-    FreeLibrary(np.module);
-    WSACleanup();
-    return wtest::finish();
 }
+
+}  // namespace
+
+int main() { return nptest::runWithNplink({cyclesLeaveNothingBehind}); }

@@ -28,12 +28,7 @@ std::unique_ptr<printserver::Server> serve(const char* address, printserver::Dat
     options.serveStatus = false;
     options.receiveBuffer = receiveBuffer;
     options.lifetimeMs = 120000;
-    auto server = std::make_unique<printserver::Server>(options);
-    if (!server->start()) {
-        wtest::fail(__FILE__, __LINE__, server->lastError());
-        return nullptr;
-    }
-    return server;
+    return nptest::startServer(options);
 }
 
 void exportsByNameAndOrdinal(const Nplink& np) {
@@ -278,24 +273,7 @@ void openFailures(const Nplink& np) {
     WCHECK(np.openPort("127.0.0.37") == NP_INVALID_HANDLE);  // nobody on 9100
     WCHECK(nowMs() - start < 5000);
 
-    // A listener that never accepts, with its queue filled up: further
-    // connection attempts get no answer.
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(9100);
-    local.sin_addr.s_addr = inet_addr("127.0.0.38");
-    WCHECK(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0);
-    WCHECK(listen(listener, 1) == 0);
-    std::vector<SOCKET> fillers;
-    for (int i = 0; i < 8; ++i) {
-        SOCKET filler = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        u_long on = 1;
-        ioctlsocket(filler, FIONBIO, &on);
-        connect(filler, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        fillers.push_back(filler);
-    }
-    Sleep(300);
+    const nptest::DeafListener deaf("127.0.0.38", 9100);
     start = nowMs();
     const NpHandle port = np.openPort("127.0.0.38");
     const std::uint64_t waited = nowMs() - start;
@@ -305,8 +283,6 @@ void openFailures(const Nplink& np) {
     WCHECK(port == NP_INVALID_HANDLE);
     WCHECK(waited >= 1900 && waited < 3500);
     if (port != NP_INVALID_HANDLE) np.closePort(port);
-    for (SOCKET filler : fillers) closesocket(filler);
-    closesocket(listener);
 }
 
 // The print server stand-in with the printer simulator behind its data
@@ -350,24 +326,7 @@ void printerBehindTheServer(const Nplink& np) {
 }  // namespace
 
 int main() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    Nplink np;
-    WCHECK(np.load());
-    if (np.module == nullptr) return wtest::finish();
-    WCHECK_EQ(np.startup(GetModuleHandleA(nullptr)), 1);
-    exportsByNameAndOrdinal(np);
-    argumentChecks(np);
-    dataExchange(np);
-    readTimeouts(np);
-    peerClosed(np);
-    stalledPeer(np);
-    closeDuringRead(np);
-    openFailures(np);
-    printerBehindTheServer(np);
-    WCHECK_EQ(np.cleanup(), 1);
-    nptest::clearTuning();
-    FreeLibrary(np.module);
-    WSACleanup();
-    return wtest::finish();
+    return nptest::runWithNplink({exportsByNameAndOrdinal, argumentChecks, dataExchange,
+                                  readTimeouts, peerClosed, stalledPeer, closeDuringRead,
+                                  openFailures, printerBehindTheServer});
 }

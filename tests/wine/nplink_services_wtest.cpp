@@ -16,6 +16,7 @@
 
 namespace {
 
+using nptest::DeafListener;
 using nptest::nowMs;
 using nptest::Nplink;
 
@@ -27,41 +28,8 @@ std::unique_ptr<printserver::Server> serveService(const char* address, int reply
     options.statusReplyBytes = replyBytes;
     options.serveProbe = probe;
     options.lifetimeMs = 120000;
-    auto server = std::make_unique<printserver::Server>(options);
-    if (!server->start()) {
-        wtest::fail(__FILE__, __LINE__, server->lastError());
-        return nullptr;
-    }
-    return server;
+    return nptest::startServer(options);
 }
-
-// A listener that never accepts, its queue filled: further connection
-// attempts to it get no answer at all.
-struct DeafListener {
-    SOCKET listener = INVALID_SOCKET;
-    std::vector<SOCKET> fillers;
-    DeafListener(const char* address, u_short port) {
-        listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(port);
-        local.sin_addr.s_addr = inet_addr(address);
-        WCHECK(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0);
-        WCHECK(listen(listener, 1) == 0);
-        for (int i = 0; i < 8; ++i) {
-            SOCKET filler = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-            u_long on = 1;
-            ioctlsocket(filler, FIONBIO, &on);
-            connect(filler, reinterpret_cast<sockaddr*>(&local), sizeof local);
-            fillers.push_back(filler);
-        }
-        Sleep(300);
-    }
-    ~DeafListener() {
-        for (SOCKET filler : fillers) closesocket(filler);
-        closesocket(listener);
-    }
-};
 
 void statusQuery(const Nplink& np) {
     nptest::setTuning(1, 2, 0);
@@ -356,21 +324,6 @@ void dhcpSearch(const Nplink& np) {
 }  // namespace
 
 int main() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    Nplink np;
-    WCHECK(np.load());
-    if (np.module == nullptr) return wtest::finish();
-    WCHECK_EQ(np.startup(GetModuleHandleA(nullptr)), 1);
-    statusQuery(np);
-    concurrentStatus(np);
-    callerMessages(np);
-    cancel(np);
-    probes(np);
-    dhcpSearch(np);
-    WCHECK_EQ(np.cleanup(), 1);
-    nptest::clearTuning();
-    FreeLibrary(np.module);
-    WSACleanup();
-    return wtest::finish();
+    return nptest::runWithNplink(
+        {statusQuery, concurrentStatus, callerMessages, cancel, probes, dhcpSearch});
 }

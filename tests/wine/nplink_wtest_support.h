@@ -1,14 +1,20 @@
 // Shared by the nplink test programs: the library bound by name as the
-// programs bind it, the registry tuning of the test prefix, a clock.
+// programs bind it, the registry tuning of the test prefix, a clock, the
+// print server stand-in and a listener that never answers.
 #pragma once
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "nplink/nplink.h"
 #include "support/wine_test.h"
+#include "tools/printserver/print_server.h"
 
 namespace nptest {
 
@@ -98,5 +104,60 @@ inline void setTuning(DWORD time, DWORD retry, DWORD openTimeout) {
 }
 
 inline std::uint64_t nowMs() { return GetTickCount64(); }
+
+// Starts the print server stand-in; null (and a failure) when it cannot.
+inline std::unique_ptr<printserver::Server> startServer(const printserver::Options& options) {
+    auto server = std::make_unique<printserver::Server>(options);
+    if (!server->start()) {
+        ::wtest::fail(__FILE__, __LINE__, server->lastError());
+        return nullptr;
+    }
+    return server;
+}
+
+// A listener that never accepts, its queue filled: further connection
+// attempts to it get no answer at all.
+struct DeafListener {
+    SOCKET listener = INVALID_SOCKET;
+    std::vector<SOCKET> fillers;
+    DeafListener(const char* address, u_short port) {
+        listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(port);
+        local.sin_addr.s_addr = inet_addr(address);
+        WCHECK(bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0);
+        WCHECK(listen(listener, 1) == 0);
+        for (int i = 0; i < 8; ++i) {
+            SOCKET filler = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+            u_long on = 1;
+            ioctlsocket(filler, FIONBIO, &on);
+            connect(filler, reinterpret_cast<sockaddr*>(&local), sizeof local);
+            fillers.push_back(filler);
+        }
+        Sleep(300);
+    }
+    ~DeafListener() {
+        for (SOCKET filler : fillers) closesocket(filler);
+        closesocket(listener);
+    }
+};
+
+// Loads and starts the library as the programs do, runs each test with it,
+// then cleans up and removes the tuning key; returns the exit code.
+inline int runWithNplink(std::initializer_list<void (*)(const Nplink&)> tests) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    Nplink np;
+    WCHECK(np.load());
+    if (np.module == nullptr) return ::wtest::finish();
+    WCHECK_EQ(np.startup(GetModuleHandleA(nullptr)), 1);
+    for (auto test : tests) test(np);
+    WCHECK_EQ(np.cleanup(), 1);
+    clearTuning();
+    FreeLibrary(np.module);
+    WSACleanup();
+    return ::wtest::finish();
+}
 
 }  // namespace nptest
