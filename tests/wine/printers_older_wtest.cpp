@@ -22,12 +22,7 @@ struct Listed {
 }  // namespace
 
 int main() {
-    const std::string kOtherModel =
-        "The selected printer is not corresponding to PANSET. Select another printer";
-    const std::string kBidiOff =
-        "The bi-directional function of printer is invalid.\n\nOpen the printer property, "
-        "change the bi-directional check and click OK,\nor select the printer connected to the "
-        "local port";
+    using namespace wtest::refusal;
     const std::vector<Listed> listed = {
         {{"PSO TR2850+ USB", "Korvent TR2850+", "USB001", kBidi, ""}, 160},
         {{"PSO TR2950+ LPT", "Korvent TR2950+", "LPT1:", kBidi, ""}, 160},
@@ -52,11 +47,7 @@ int main() {
         WCHECK(row >= 0);
         if (row < 0) continue;
         WCHECK_EQ(rows[row].port, entry.printer.port);
-        const int icon = wtest::rowIcon(dialog, row, kProgram, {160, 187, 188});
-        if (icon != entry.icon) {
-            std::printf("%s: icon %d, expected %d\n", entry.printer.name.c_str(), icon, entry.icon);
-        }
-        WCHECK_EQ(icon, entry.icon);
+        wtest::checkRowIcon(dialog, row, kProgram, entry.printer.name, entry.icon);
     }
     WCHECK(wtest::columnShowsTextsWhole(dialog, 0));
     WCHECK(wtest::columnShowsTextsWhole(dialog, 1));

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace wtest::refusal;
+
 const char kProgram[] = "PANSETA2.exe";
 const char kClass[] = "panseta2";
 const char kCaption[] = "PANSET for TR5100Ace ";
@@ -23,22 +25,6 @@ const char kPrinter[] = "PSR Ready check \xe9t\xe9";
 const int kReadingButton = 1053;
 const DWORD kBidi = PRINTER_ATTRIBUTE_ENABLE_BIDI;
 
-const std::string kFilePort =
-    "The FILE is selected as output.\n\nOpen the printer property and change the out put to the "
-    "local port, and click OK,\n select the printer to be connected to the local port";
-const std::string kBidiOff =
-    "The bi-directional function of printer is invalid.\n\nOpen the printer property, change "
-    "the bi-directional check and click OK,\nor select the printer connected to the local port";
-const std::string kOffline =
-    "Printer is off line.\n\nOpen the printer folder, uncheck the offline, and click OK,\nor "
-    "confirm the connected printer";
-const std::string kSeparator =
-    "Separating page is set.\n\nOpen the printer property, uncheck the separating page "
-    "setting, and click OK,\nor select the printer connected to another local port";
-const std::string kUnsupported =
-    "The output port of the selected printer is not corresponding to PANSET.\n\nOpen the "
-    "Printer property, change the port to local port, and click OK,\nor select the printer "
-    "connected to the local port";
 const std::string kDeleted = "Printer is deleted. Install the printer corresponding to PANSET";
 
 // Presses Reading and returns the text of the message that follows ("" when

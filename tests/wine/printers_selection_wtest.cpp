@@ -12,30 +12,14 @@
 
 namespace {
 
+using namespace wtest::refusal;
+
 const char kProgram[] = "PANSETA2.exe";
 const char kCaption[] = "PANSET for TR5100Ace ";
 const char kLprPortsKey[] = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\LPR Port\\Ports";
 
 const std::string kNotSelected =
     "Printer is not selected. Select the printer corresponding with PANSET";
-const std::string kOtherModel =
-    "The selected printer is not corresponding to PANSET. Select another printer";
-const std::string kFilePort =
-    "The FILE is selected as output.\n\nOpen the printer property and change the out put to the "
-    "local port, and click OK,\n select the printer to be connected to the local port";
-const std::string kBidiOff =
-    "The bi-directional function of printer is invalid.\n\nOpen the printer property, change "
-    "the bi-directional check and click OK,\nor select the printer connected to the local port";
-const std::string kOffline =
-    "Printer is off line.\n\nOpen the printer folder, uncheck the offline, and click OK,\nor "
-    "confirm the connected printer";
-const std::string kSeparator =
-    "Separating page is set.\n\nOpen the printer property, uncheck the separating page "
-    "setting, and click OK,\nor select the printer connected to another local port";
-const std::string kUnsupported =
-    "The output port of the selected printer is not corresponding to PANSET.\n\nOpen the "
-    "Printer property, change the port to local port, and click OK,\nor select the printer "
-    "connected to the local port";
 
 const DWORD kBidi = PRINTER_ATTRIBUTE_ENABLE_BIDI;
 
@@ -125,11 +109,7 @@ int main() {
         if (row < 0) continue;
         WCHECK_EQ(rows[row].port, entry.printer.port);
         WCHECK_EQ(rows[row].image, row);
-        const int icon = wtest::rowIcon(dialog, row, kProgram, {160, 187, 188});
-        if (icon != entry.icon) {
-            std::printf("%s: icon %d, expected %d\n", entry.printer.name.c_str(), icon, entry.icon);
-        }
-        WCHECK_EQ(icon, entry.icon);
+        wtest::checkRowIcon(dialog, row, kProgram, entry.printer.name, entry.icon);
     }
     // The columns are at least as wide as their longest texts.
     WCHECK(wtest::columnWidth(dialog, 0) >= wtest::screenTextWidth(longName));

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "support/wine_test.h"
@@ -273,6 +274,13 @@ int rowIcon(HWND dialog, int row, const std::string& program, const std::vector<
     FreeLibrary(module);
     // A close match only: a few pixels may differ by rounding, not the picture.
     return bestDifference <= 16 * 16 * 3 * 8 ? best : 0;
+}
+
+void checkRowIcon(HWND dialog, int row, const std::string& program, const std::string& name,
+                  int expected) {
+    const int icon = rowIcon(dialog, row, program, {160, 187, 188});
+    if (icon != expected) std::printf("%s: icon %d, expected %d\n", name.c_str(), icon, expected);
+    WCHECK_EQ(icon, expected);
 }
 
 int columnWidth(HWND dialog, int column) {

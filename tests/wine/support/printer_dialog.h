@@ -14,6 +14,28 @@ constexpr int kSelectionOk = 1055;
 constexpr int kSelectionCancel = 1056;
 constexpr int kSelectionList = 1057;
 
+// The program's refusals of a printer it cannot use.
+namespace refusal {
+inline const std::string kOtherModel =
+    "The selected printer is not corresponding to PANSET. Select another printer";
+inline const std::string kFilePort =
+    "The FILE is selected as output.\n\nOpen the printer property and change the out put to the "
+    "local port, and click OK,\n select the printer to be connected to the local port";
+inline const std::string kBidiOff =
+    "The bi-directional function of printer is invalid.\n\nOpen the printer property, change "
+    "the bi-directional check and click OK,\nor select the printer connected to the local port";
+inline const std::string kOffline =
+    "Printer is off line.\n\nOpen the printer folder, uncheck the offline, and click OK,\nor "
+    "confirm the connected printer";
+inline const std::string kSeparator =
+    "Separating page is set.\n\nOpen the printer property, uncheck the separating page "
+    "setting, and click OK,\nor select the printer connected to another local port";
+inline const std::string kUnsupported =
+    "The output port of the selected printer is not corresponding to PANSET.\n\nOpen the "
+    "Printer property, change the port to local port, and click OK,\nor select the printer "
+    "connected to the local port";
+}  // namespace refusal
+
 // The selection dialog of the process: a dialog with the printer list.
 HWND waitSelectionDialog(DWORD processId, DWORD timeoutMs);
 
@@ -40,6 +62,11 @@ int columnCount(HWND dialog);
 // on the screen against the icons drawn the way a 16-colour 16x16 image
 // list draws them; 0 when none matches.
 int rowIcon(HWND dialog, int row, const std::string& program, const std::vector<int>& icons);
+// Checks that the row of the printer `name` shows the icon `expected` among
+// 160, 187 and 188 (usable, other model, unusable); prints what it shows
+// when it differs.
+void checkRowIcon(HWND dialog, int row, const std::string& program, const std::string& name,
+                  int expected);
 
 int columnWidth(HWND dialog, int column);
 // True when the column shows its header and every cell whole: it is at
