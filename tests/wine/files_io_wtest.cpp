@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/file_io_win.h"
+#include "support/files_driver.h"
 #include "support/wine_test.h"
 
 namespace {
@@ -25,23 +26,6 @@ void writeRaw(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     if (!bytes.empty())
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
-}
-
-std::vector<std::uint8_t> readRaw(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    std::uint8_t buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        bytes.insert(bytes.end(), buffer, buffer + read);
-    CloseHandle(file);
-    return bytes;
-}
-
-bool exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 int filesInFolder() {
@@ -87,11 +71,11 @@ void createsNewFilesOnly() {
     const std::string name = pathOf("new.a2f");
     const std::vector<std::uint8_t> first = image(137, 2);
     WCHECK(panset::writeFileImage(name, first, WriteMode::CreateNew) == WriteStatus::Written);
-    WCHECK(readRaw(name) == first);
+    WCHECK(wtest::fileBytes(name) == first);
 
     WCHECK(panset::writeFileImage(name, image(137, 3), WriteMode::CreateNew) ==
            WriteStatus::Exists);
-    WCHECK(readRaw(name) == first);
+    WCHECK(wtest::fileBytes(name) == first);
 
     WCHECK(panset::writeFileImage(pathOf("no such folder\\x.a2f"), first, WriteMode::CreateNew) ==
            WriteStatus::CannotCreate);
@@ -105,13 +89,13 @@ void replacesWholeOrNotAtAll() {
     const int before = filesInFolder();
 
     WCHECK(panset::writeFileImage(name, next, WriteMode::Replace) == WriteStatus::Written);
-    WCHECK(readRaw(name) == next);       // exactly the image: the longer old file is gone
-    WCHECK_EQ(filesInFolder(), before);  // no temporary file left behind
+    WCHECK(wtest::fileBytes(name) == next);  // exactly the image: the longer old file is gone
+    WCHECK_EQ(filesInFolder(), before);      // no temporary file left behind
 
     // A read-only file stays as it was and read-only.
     SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY);
     WCHECK(panset::writeFileImage(name, old, WriteMode::Replace) == WriteStatus::CannotCreate);
-    WCHECK(readRaw(name) == next);
+    WCHECK(wtest::fileBytes(name) == next);
     WCHECK((GetFileAttributesA(name.c_str()) & FILE_ATTRIBUTE_READONLY) != 0);
     WCHECK_EQ(filesInFolder(), before);
     SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -122,7 +106,7 @@ void replacesWholeOrNotAtAll() {
     WCHECK(holder != INVALID_HANDLE_VALUE);
     WCHECK(panset::writeFileImage(name, old, WriteMode::Replace) == WriteStatus::CannotCreate);
     CloseHandle(holder);
-    WCHECK(readRaw(name) == next);
+    WCHECK(wtest::fileBytes(name) == next);
     WCHECK_EQ(filesInFolder(), before);
 
     // A folder of that name is no file to replace.
@@ -133,7 +117,7 @@ void replacesWholeOrNotAtAll() {
     // Replace also creates a file that is not there yet (the working file).
     WCHECK(panset::writeFileImage(pathOf("tr51ace.ini"), next, WriteMode::Replace) ==
            WriteStatus::Written);
-    WCHECK(readRaw(pathOf("tr51ace.ini")) == next);
+    WCHECK(wtest::fileBytes(pathOf("tr51ace.ini")) == next);
     WCHECK(panset::writeFileImage(pathOf("no such folder\\tr51ace.ini"), next,
                                   WriteMode::Replace) == WriteStatus::CannotCreate);
 }
@@ -143,14 +127,14 @@ void appendsOnlyToAnExistingTraceLog() {
     const unsigned char first[] = {'A', 'B', '\r', 0, 0xff};
     const unsigned char second[] = {'C', 'D'};
     panset::appendToExistingFile(log, first, sizeof first);
-    WCHECK(!exists(log));
+    WCHECK(!wtest::fileExists(log));
 
     writeRaw(log, {});
     panset::appendToExistingFile(log, first, sizeof first);
     panset::appendToExistingFile(log, second, sizeof second);
     std::vector<std::uint8_t> expected(first, first + sizeof first);
     expected.insert(expected.end(), second, second + sizeof second);
-    WCHECK(readRaw(log) == expected);
+    WCHECK(wtest::fileBytes(log) == expected);
 
     // Another writer that allows sharing does not stop the log.
     HANDLE sharing = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -159,7 +143,7 @@ void appendsOnlyToAnExistingTraceLog() {
     panset::appendToExistingFile(log, second, sizeof second);
     CloseHandle(sharing);
     expected.insert(expected.end(), second, second + sizeof second);
-    WCHECK(readRaw(log) == expected);
+    WCHECK(wtest::fileBytes(log) == expected);
 
     // A locked log is left alone.
     HANDLE locked = CreateFileA(log.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
@@ -167,7 +151,7 @@ void appendsOnlyToAnExistingTraceLog() {
     WCHECK(locked != INVALID_HANDLE_VALUE);
     panset::appendToExistingFile(log, first, sizeof first);
     CloseHandle(locked);
-    WCHECK(readRaw(log) == expected);
+    WCHECK(wtest::fileBytes(log) == expected);
 }
 
 }  // namespace
