@@ -83,6 +83,13 @@ class StreamWriter {
         if (!firstLine_) out_ += '\r';
     }
 
+    // EMULATE to CHR-SET of a menu group, every line sent (all builds but
+    // PANSET).
+    void menuLinesToCharSet() {
+        lines({"EMULATE", "FONT", "QUALITY", "PITCH", "LINE SP", "CHAR-W", "CHAR-H", "ATTRIB",
+               "PAGE LG", "PG LX10", "PG LX1", "LFT-END", "TOP-MRG", "LANGUGE", "CHR-SET"});
+    }
+
     // TEAROFF to LOADTIM of the Config group: TEAR-EN and LOADTIM only when
     // the item before them is automatic.
     void tearAndLoadLines() {
@@ -132,8 +139,7 @@ std::string newerStream(const ModelProfile& profile, const SettingValues& values
     for (WireGroup menu : {WireGroup::Menu1, WireGroup::Menu2}) {
         const std::string emulation = w.text(menu, "EMULATE");
         w.beginGroup(menu);
-        w.lines({"EMULATE", "FONT", "QUALITY", "PITCH", "LINE SP", "CHAR-W", "CHAR-H", "ATTRIB",
-                 "PAGE LG", "PG LX10", "PG LX1", "LFT-END", "TOP-MRG", "LANGUGE", "CHR-SET"});
+        w.menuLinesToCharSet();
         w.line("AGM", emulation == kXl);
         w.lines({"PRF-SKP", "WIDTH", "ZEROFNT"});
         w.line("DC3-CDE", emulation == kDpl);
@@ -203,8 +209,7 @@ std::string olderStream(const ModelProfile& profile, const SettingValues& values
     for (WireGroup menu : {WireGroup::Menu1, WireGroup::Menu2}) {
         const std::string emulation = w.text(menu, "EMULATE");
         w.beginGroup(menu);
-        w.lines({"EMULATE", "FONT", "QUALITY", "PITCH", "LINE SP", "CHAR-W", "CHAR-H", "ATTRIB",
-                 "PAGE LG", "PG LX10", "PG LX1", "LFT-END", "TOP-MRG", "LANGUGE", "CHR-SET"});
+        w.menuLinesToCharSet();
         w.olderMenuEnd(emulation, context.modelCode == 16);
         if (pansetB1 && emulation == kEsc) {
             const std::string value = w.text(menu, "15CPI");
