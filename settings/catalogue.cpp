@@ -24,8 +24,7 @@ SettingCatalogue::SettingCatalogue(std::vector<SettingItem> items,
       extraErrorNames_(std::move(extraErrorNames)) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].valueIndex != static_cast<int>(i)) {
-            throw std::logic_error("catalogue items out of valueIndex order at " +
-                                   items_[i].name);
+            throw std::logic_error("catalogue items out of valueIndex order at " + items_[i].name);
         }
     }
 }
@@ -98,8 +97,7 @@ std::vector<std::pair<int, std::uint8_t>> SettingCatalogue::emulationReset(
     if (page != PageId::Menu1 && page != PageId::Menu2) return result;
     for (const SettingItem& entry : items_) {
         if (entry.page != page || entry.emulateIndex == entry.valueIndex) continue;
-        result.emplace_back(entry.valueIndex,
-                            entry.emulationReset[static_cast<int>(emulation)]);
+        result.emplace_back(entry.valueIndex, entry.emulationReset[static_cast<int>(emulation)]);
     }
     return result;
 }
@@ -121,8 +119,7 @@ std::string composeItemErrorText(const SettingCatalogue& catalogue, int itemErro
     std::string composed =
         "The incorrect data was received from the printer\nin the following items. Upload it "
         "again.\n\n" +
-        *name +
-        "\n\nConfirm no print data from other applications, and turn on the printer again.";
+        *name + "\n\nConfirm no print data from other applications, and turn on the printer again.";
     constexpr std::size_t kLimit = 511;  // a 512-byte buffer with its terminator
     if (composed.size() > kLimit) composed.resize(kLimit);
     return composed;

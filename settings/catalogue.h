@@ -68,7 +68,7 @@ struct WireGroupInfo {
 };
 
 class SettingCatalogue {
-public:
+  public:
     SettingCatalogue(std::vector<SettingItem> items, std::vector<WireGroupInfo> groups,
                      int itemErrorFirst, int itemErrorLast, std::vector<std::string> errorNames,
                      std::vector<std::pair<int, std::string>> extraErrorNames = {});
@@ -109,7 +109,7 @@ public:
     int itemErrorFirst() const { return itemErrorFirst_; }
     int itemErrorLast() const { return itemErrorLast_; }
 
-private:
+  private:
     std::vector<SettingItem> items_;
     std::vector<WireGroupInfo> groups_;
     int itemErrorFirst_;

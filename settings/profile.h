@@ -49,7 +49,7 @@ struct ModelProfile {
     std::string elevation;  // "requireAdministrator" or "asInvoker"
     VersionBlock versionBlock;
     bool programFolderFromExe;
-    int defaultModelCode;  // ModelCode preset in the PrinterTarget at start
+    int defaultModelCode;    // ModelCode preset in the PrinterTarget at start
     std::string noticeLine;  // the maker's notice line of the version text
 };
 

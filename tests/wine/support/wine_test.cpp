@@ -38,8 +38,7 @@ Process start(const std::string& program, const std::string& arguments,
     PROCESS_INFORMATION info{};
     Process result;
     if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup,
-                        &info)) {
+                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
         fail(__FILE__, __LINE__, "CreateProcess " + path);
         return result;
     }
@@ -129,8 +128,8 @@ void screenshot(const std::string& name) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startup, &info)) {
+    if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &info)) {
         WaitForSingleObject(info.hProcess, 20000);
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);

@@ -15,16 +15,16 @@ void fail(const char* file, int line, const std::string& what);
 int failures();
 int finish();  // prints a summary, returns the exit code
 
-#define WCHECK(cond)                                                 \
-    do {                                                             \
+#define WCHECK(cond)                                                    \
+    do {                                                                \
         if (!(cond)) ::wtest::fail(__FILE__, __LINE__, "CHECK " #cond); \
     } while (0)
-#define WCHECK_EQ(a, b)                                                                   \
-    do {                                                                                  \
-        const auto& wa_ = (a);                                                            \
-        const auto& wb_ = (b);                                                            \
-        if (!(wa_ == wb_))                                                                \
-            ::wtest::fail(__FILE__, __LINE__, std::string("CHECK_EQ " #a " == " #b));     \
+#define WCHECK_EQ(a, b)                                                               \
+    do {                                                                              \
+        const auto& wa_ = (a);                                                        \
+        const auto& wb_ = (b);                                                        \
+        if (!(wa_ == wb_))                                                            \
+            ::wtest::fail(__FILE__, __LINE__, std::string("CHECK_EQ " #a " == " #b)); \
     } while (0)
 
 // Folder of the running test program (the build's bin folder), with a
