@@ -145,6 +145,16 @@ std::vector<std::pair<std::string, std::string>> linesOf(const std::string& stre
         const std::size_t colon = line.find(':');
         std::string label = line.substr(0, colon);
         while (!label.empty() && label.back() == ' ') label.pop_back();
+        // The label token is the name padded to seven characters and a
+        // colon, but for four six-character names sent unpadded; the value
+        // is one seven-character option text.
+        const bool shortToken =
+            label == "STATUS" || label == "CNT-LD" || label == "CSF-LD" || label == "LF-CTL";
+        std::string expected = label;
+        if (!shortToken) expected.resize(7, ' ');
+        expected += ':';
+        EXPECT_EQ(line.substr(0, colon == std::string::npos ? line.size() : colon + 1), expected);
+        EXPECT_EQ(colon == std::string::npos ? 0 : line.size() - colon - 1, 7u) << line;
         lines.emplace_back(token, label);
     }
     return lines;
