@@ -202,9 +202,17 @@ struct SearchContext {
 bool verifyEcho(std::uint32_t address) {
     const SOCKET s = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
     if (s == INVALID_SOCKET) return false;
-    const DWORD wait = kEchoWaitMs;
-    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+    // Without its time-outs the blocking receive below could wait for ever
+    // on a silent neighbour: such a socket counts as a failure.
+    const auto setWait = [s](int option) {
+        const DWORD wait = kEchoWaitMs;
+        return setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&wait),
+                          sizeof wait) == 0;
+    };
+    if (!setWait(SO_SNDTIMEO) || !setWait(SO_RCVTIMEO)) {
+        closesocket(s);
+        return false;
+    }
     const auto processId = static_cast<std::uint16_t>(GetCurrentProcessId() & 0xFFFF);
     sockaddr_in target = ipv4Target(address, 0);
     bool answered = false;
@@ -517,8 +525,13 @@ int WINAPI NpSendSearch_DHCPreq(NpHandle search, NpFoundDevice* list, DWORD list
     }
     sockaddr_in local = ipv4Target(htonl(INADDR_ANY), kDhcpServerPort);
     bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    // A blocking socket would wait past the listen time for a datagram.
     u_long on = 1;
-    ioctlsocket(s, FIONBIO, &on);
+    if (ioctlsocket(s, FIONBIO, &on) != 0) {
+        record->outcome = 0;
+        closeSocketFully(s);
+        return 0;
+    }
     const ULONGLONG start = GetTickCount64();
     std::vector<std::uint8_t> datagram(kDhcpBufferLength);
     while (GetTickCount64() - start < listenMs) {
