@@ -235,6 +235,53 @@ TEST(DecodeStartUp, NoModelMarkerEndsWithoutSettings) {
     EXPECT_FALSE(d.result.nvramSeen);
 }
 
+struct BuildAnswerCase {
+    const ModelProfile& (*profile)();
+    const char* model;    // the model answer cell
+    int selected;         // the chosen printer's ModelCode
+    const char* version;  // the version answer cell
+    int reportedModel;    // ReportedModelCode afterwards (0 before the read)
+    bool otherModel;
+    int level;  // FirmwareLevel afterwards
+};
+
+// Every build knows its own model answers and firmware codes: a listed code
+// gives its place in the list, any other code the list's length.
+TEST(DecodeStartUp, ModelAnswersAndFirmwareCodesOfEveryBuild) {
+    const BuildAnswerCase cases[] = {
+        {profilePanseta2, "TR5100-E", 16, "04D", 16, false, 3},
+        {profilePanseta2, "TR5100-E", 16, "05E", 16, false, 4},
+        {profilePanseta2, "TR5100  ", 16, "01A", 0, true, 0},
+        {profilePansetb2, "TR5300-E", 16, "05E", 16, false, 4},
+        {profilePansetb2, "TR5300-E", 16, "06F", 16, false, 5},
+        {profilePansetb2, "TR5100-E", 16, "01A", 0, true, 0},
+        {profilePanset, "TR2850+ ", 17, "01A", 17, false, 0},
+        {profilePanset, "TR2950+ ", 19, "07G", 19, false, 6},
+        {profilePanset, "TR2950+ ", 19, "08H", 19, false, 7},
+        {profilePanset, "TR2950+ ", 17, "01A", 19, true, 0},
+        {profilePansetb1, "TR5300  ", 16, "03C", 16, false, 2},
+        {profilePansetb1, "TR5300  ", 16, "04D", 16, false, 3},
+        {profilePansetb1, "TR5300-E", 16, "01A", 0, true, 0},
+        {profilePanseta1, "TR5100  ", 16, "02B", 16, false, 1},
+        {profilePanseta1, "TR5100  ", 16, "05E", 16, false, 3},
+        {profilePanseta1, "TR5300  ", 16, "01A", 0, true, 0},
+    };
+    for (const BuildAnswerCase& c : cases) {
+        const ModelProfile& profile = c.profile();
+        SCOPED_TRACE(profile.programStem + " " + c.model + " " + c.version);
+        Answer answer;
+        answer.cell("?MODEL").cell(c.model);
+        if (profile.programStem != "PANSET") answer.cell("?OPTION").raw("\x0c,");
+        answer.cell("?VER").cell(c.version).cell("?NVRAM");
+        const Decoded d = decode(profile, answer.bytes, 7, c.selected);
+        EXPECT_EQ(d.modelCode, c.reportedModel);
+        EXPECT_EQ(d.result.otherModel, c.otherModel);
+        if (c.otherModel) continue;
+        EXPECT_EQ(d.firmwareLevel, c.level);
+        EXPECT_TRUE(d.result.nvramSeen);
+    }
+}
+
 struct QueryCase {
     const ModelProfile& (*profile)();
     int code;
