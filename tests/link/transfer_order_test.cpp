@@ -163,6 +163,19 @@ std::vector<std::pair<std::string, std::string>> linesOf(const std::string& stre
 void checkOrder(const BuildOrder& build, const SettingValues& values,
                 const TransferContext& context) {
     const std::string stream = transferStream(build.profile(), values, context);
+    // Empty lines stand only before STANDBY and INT-MEC in the newer
+    // programs and before PANSETB1's 15CPI line.
+    const std::string name = build.name;
+    std::set<std::string> afterEmpty;
+    if (name == "PANSETA2" || name == "PANSETB2") afterEmpty = {"STANDBY", "INT-MEC"};
+    if (name == "PANSETB1") afterEmpty = {"15CPI"};
+    for (std::size_t at = stream.find("\r\r"); at != std::string::npos;
+         at = stream.find("\r\r", at + 1)) {
+        const std::size_t labelEnd = stream.find(':', at + 2);
+        std::string label = stream.substr(at + 2, labelEnd - at - 2);
+        while (!label.empty() && label.back() == ' ') label.pop_back();
+        EXPECT_EQ(afterEmpty.count(label), 1u) << "an empty line before " << label;
+    }
     const auto lines = linesOf(stream, build);
     std::size_t groupIndex = 0;
     std::size_t next = 0;  // next possible line of the current group
