@@ -146,6 +146,42 @@ TEST(ReadConversation, FailuresShowTheReadFailureMessage) {
     }
 }
 
+// The connection goes after the answer: the settings are taken over all the
+// same, but a lost closing EXIT fails the read and makes the next
+// conversation wait. PANSET's query already carried its EXIT.
+TEST(ReadConversation, LostClosingExitKeepsTheSettingsAndFailsTheRead) {
+    struct Case {
+        const ModelProfile& (*profile)();
+        int result;
+        bool flag;
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {profilePanseta2, 0, true, 1},
+        {profilePansetb1, 0, true, 1},
+        {profilePanset, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile().programStem);
+        SimulatorOptions options;
+        options.loseAfterSends = 2;
+        ConversationBench bench(c.profile(), options);
+        bench.printer.nvram()[0] = 1;
+        bench.state.settingValues.assign(bench.state.settingValues.size(), 0x55);
+        EXPECT_EQ(bench.read(1), c.result);
+        EXPECT_EQ(bench.state.settingValues, bench.printer.nvram());
+        EXPECT_EQ(bench.state.lastExchangeFailed, c.flag);
+        ASSERT_EQ(bench.ui.messages.size(), c.messages);
+        if (c.messages > 0) {
+            EXPECT_EQ(bench.ui.messages[0].text, kReadFailure);
+            EXPECT_EQ(bench.ui.messages[0].icon, 189);
+        }
+        EXPECT_EQ(bench.clock.pauses, (std::vector<int>{2000, 1200}));
+        EXPECT_EQ(bench.printer.ends, 1);
+        EXPECT_EQ(bench.ui.events.back(), c.messages > 0 ? "message:189" : "arrow");
+    }
+}
+
 TEST(ReadConversation, RefusedValueShowsItsItemErrorAndTheReadGoesOn) {
     ConversationBench bench(profilePansetb2());
     const int pitch = indexOf(*bench.profile.catalogue, WireGroup::Menu2, "PITCH");
