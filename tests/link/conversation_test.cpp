@@ -245,6 +245,32 @@ TEST(WriteConversation, DefaultingAndFactoryInitialising) {
     }
 }
 
+// A write that cannot reach the printer (no mailbox section, or a port
+// that is neither local nor LAN) sends nothing and says nothing; the
+// defaulting has already put the defaults in place.
+TEST(WriteConversation, NoMailboxOrNoUsablePortSendsNothing) {
+    for (bool mailbox : {false, true}) {
+        for (int code : {1, 2, 8}) {
+            SCOPED_TRACE(std::string(mailbox ? "paused port" : "no mailbox") + " code " +
+                         std::to_string(code));
+            ConversationBench bench(profilePansetb2(), {},
+                                    mailbox ? PortState::Paused : PortState::Ready);
+            bench.mailboxAvailable = mailbox;
+            bench.state.settingValues.assign(bench.state.settingValues.size(), 0x33);
+            EXPECT_EQ(bench.write(code), 0);
+            EXPECT_TRUE(bench.sends().empty());
+            EXPECT_EQ(bench.wakeUps, 0);
+            EXPECT_TRUE(bench.ui.messages.empty());
+            EXPECT_TRUE(bench.clock.pauses.empty());
+            EXPECT_EQ(bench.state.settingValues,
+                      code == 2 ? bench.profile.catalogue->defaults()
+                                : SettingValues(bench.state.settingValues.size(), 0x33));
+            EXPECT_EQ(bench.ui.events.back(), "unbusy");
+            EXPECT_FALSE(bench.state.lastExchangeFailed);
+        }
+    }
+}
+
 TEST(WriteConversation, FailedDefaultingStillLeavesTheDefaults) {
     SimulatorOptions options;
     options.loseAfterSends = 1;
