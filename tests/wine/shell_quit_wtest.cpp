@@ -1,10 +1,13 @@
-// Quitting PANSETA2 after an exchange the printer never completed: the port
-// monitor stand-in loses the connection after the first block, so the
-// start-up read fails half-way. The quit question answered No then warns
-// that the printer did not respond, owned by the main window, before the
-// window goes away, and the program still ends with 0.
+// PANSETA2 with a printer that drops the connection: the port monitor
+// stand-in loses it after the first block, so the start-up read fails
+// half-way. Quitting then (No to the quit question) warns that the printer
+// did not respond, owned by the main window, before the window goes away,
+// and the program still ends with 0. In a second run, Defaulting whose write
+// fails shows the no-response message at once, reads nothing after it, and
+// the quit warns again.
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/link_monitor.h"
@@ -21,6 +24,10 @@ const char kPrinter[] = "Quit TR5100Ace";
 const char kReadFailed[] = "Failure in reading settings from printer. \n Continue?";
 const char kQuit[] = "Quit PANSET. \n\n Save the setting value?";
 const char kTurnOn[] = "No response from Printer. Turn on the printer";
+const char kNoResponse[] =
+    "There is no response from Printer.\n\nThe current status is that Printer is not connected, "
+    "Power off, or Offline.\n\nRe-start up the printer";
+constexpr int kBusyText = 1054;
 
 // Chooses the seeded printer and works without it after the failed read.
 HWND startWithoutPrinter(Process& process) {
@@ -43,15 +50,7 @@ HWND startWithoutPrinter(Process& process) {
     return main;
 }
 
-}  // namespace
-
-int main() {
-    SeedPrinter seed;
-    seed.name = kPrinter;
-    seed.driver = "Korvent TR5100Ace";
-    seed.port = "USB001";
-    WCHECK(addPrinter(seed));
-
+void checkQuitWarning() {
     // The start token goes through, the query is lost.
     MonitorRun monitor = startMonitor("PANSETA2", "shell_quit", "--lose-after 1");
     Process process;
@@ -84,5 +83,62 @@ int main() {
     }
     stopMonitor(monitor);
     kill(process);
+}
+
+void checkFailedDefaulting() {
+    // The start-up read gets no answer, which leaves the exchange flag clear.
+    MonitorRun silent = startMonitor("PANSETA2", "shell_silent", "--no-answer");
+    Process process;
+    HWND main = startWithoutPrinter(process);
+    stopMonitor(silent);
+    if (main != nullptr) {
+        // The defaulting write gets its start token through and loses the
+        // rest.
+        MonitorRun monitor = startMonitor("PANSETA2", "shell_default", "--lose-after 1");
+        WCHECK(runConfirmedCommand(main, process.id, 40006,
+                                   "Return the settings to the factory default value?"));
+        const DWORD begin = GetTickCount();
+        HWND box = waitProgramMessage(process.id, 60000);
+        WCHECK(box != nullptr);
+        if (box != nullptr) {
+            // A read after the failed write would come 2000 ms later and
+            // wait 5000 ms more for the lost exchange before this message.
+            const DWORD waited = GetTickCount() - begin;
+            std::printf("no-response message after %lu ms\n", static_cast<unsigned long>(waited));
+            WCHECK(waited < 6500);
+            WCHECK_EQ(messageBoxText(box), std::string(kNoResponse));
+            WCHECK(GetWindow(box, GW_OWNER) == main);
+            answerMessage(box, IDOK);
+        }
+        // No read follows: neither its busy notice nor another message.
+        WCHECK(waitDialogWithControl(process.id, kBusyText, 4000) == nullptr);
+        WCHECK(waitProgramMessage(process.id, 1000) == nullptr);
+        // The closing block was lost too: the quit warns.
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        HWND quit = waitProgramMessage(process.id, 10000);
+        WCHECK(quit != nullptr);
+        if (quit != nullptr) answerMessage(quit, IDNO);
+        HWND warning = waitProgramMessage(process.id, 10000);
+        WCHECK(warning != nullptr);
+        if (warning != nullptr) {
+            WCHECK_EQ(messageBoxText(warning), std::string(kTurnOn));
+            answerMessage(warning, IDOK);
+        }
+        WCHECK(waitExit(process, 20000));
+        stopMonitor(monitor);
+    }
+    kill(process);
+}
+
+}  // namespace
+
+int main() {
+    SeedPrinter seed;
+    seed.name = kPrinter;
+    seed.driver = "Korvent TR5100Ace";
+    seed.port = "USB001";
+    WCHECK(addPrinter(seed));
+    checkQuitWarning();
+    checkFailedDefaulting();
     return finish();
 }
