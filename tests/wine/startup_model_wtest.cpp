@@ -1,0 +1,71 @@
+// PANSETA2's start-up read reaches a printer that reports another model
+// (the port monitor stand-in answers with a foreign model name): the program
+// says so, owned by its main window, and offers the printer list again
+// instead of working or ending; Cancel there ends it with 0, silently.
+#include <windows.h>
+
+#include <string>
+
+#include "support/link_monitor.h"
+#include "support/printer_dialog.h"
+#include "support/shell_driver.h"
+#include "support/spooler_seed.h"
+#include "support/wine_test.h"
+
+using namespace wtest;
+
+namespace {
+
+const char kPrinter[] = "Model TR5100Ace";
+const char kOtherModel[] = "Different printer is connected. \n Confirm the connected printer";
+
+bool choosePrinter(DWORD processId) {
+    HWND selection = waitSelectionDialog(processId, 30000);
+    WCHECK(selection != nullptr);
+    if (selection == nullptr) return false;
+    const int row = findRow(listRows(selection), kPrinter);
+    WCHECK(row >= 0);
+    if (row < 0) return false;
+    focusRow(selection, row);
+    pressButton(selection, kSelectionOk);
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    SeedPrinter seed;
+    seed.name = kPrinter;
+    seed.driver = "Korvent TR5100Ace";
+    seed.port = "USB001";
+    WCHECK(addPrinter(seed));
+
+    MonitorRun monitor = startMonitor("PANSETA2", "startup_model", "--wrong-model");
+    Process process = start("PANSETA2.exe");
+    if (choosePrinter(process.id)) {
+        // Whatever the read says about single items, the start-up then
+        // reports the other model.
+        HWND box = waitMessageText(process.id, kOtherModel, 90000);
+        WCHECK(box != nullptr);
+        if (box != nullptr) {
+            const ShellProgram& program = shellProgram("PANSETA2");
+            WCHECK_EQ(windowText(box), std::string(program.caption));
+            HWND owner = GetWindow(box, GW_OWNER);
+            char name[32] = {};
+            GetClassNameA(owner, name, sizeof name);
+            WCHECK_EQ(std::string(name), std::string(program.windowClass));
+            answerMessage(box, IDOK);
+        }
+        // Back to the printer list, not to the failed-read question.
+        HWND selection = waitSelectionDialog(process.id, 20000);
+        WCHECK(selection != nullptr);
+        if (selection != nullptr) pressButton(selection, kSelectionCancel);
+        WCHECK(waitProgramMessage(process.id, 1000) == nullptr);
+        DWORD exitCode = 1;
+        WCHECK(waitExit(process, 20000, &exitCode));
+        WCHECK_EQ(exitCode, 0u);
+    }
+    stopMonitor(monitor);
+    kill(process);
+    return finish();
+}
