@@ -1,7 +1,9 @@
 // PANSETA2's start-up read reaches a printer that reports another model
 // (the port monitor stand-in answers with a foreign model name): the program
 // says so, owned by its main window, and offers the printer list again
-// instead of working or ending; Cancel there ends it with 0, silently.
+// instead of working or ending; Cancel there ends it with 0, silently. A
+// printer on an "/ipp" port ends the program after its message, without the
+// printer list again and without a read.
 #include <windows.h>
 
 #include <string>
@@ -17,13 +19,17 @@ using namespace wtest;
 namespace {
 
 const char kPrinter[] = "Model TR5100Ace";
+const char kIppPrinter[] = "Ipp TR5100Ace";
+const char kIppPort[] =
+    "The selected printer port does not correspond to PANSET.\n\nChange the "
+    "setting of Port.";
 const char kOtherModel[] = "Different printer is connected. \n Confirm the connected printer";
 
-bool choosePrinter(DWORD processId) {
+bool choosePrinter(DWORD processId, const char* printer) {
     HWND selection = waitSelectionDialog(processId, 30000);
     WCHECK(selection != nullptr);
     if (selection == nullptr) return false;
-    const int row = findRow(listRows(selection), kPrinter);
+    const int row = findRow(listRows(selection), printer);
     WCHECK(row >= 0);
     if (row < 0) return false;
     focusRow(selection, row);
@@ -42,7 +48,7 @@ int main() {
 
     MonitorRun monitor = startMonitor("PANSETA2", "startup_model", "--wrong-model");
     Process process = start("PANSETA2.exe");
-    if (choosePrinter(process.id)) {
+    if (choosePrinter(process.id, kPrinter)) {
         // Whatever the read says about single items, the start-up then
         // reports the other model.
         HWND box = waitMessageText(process.id, kOtherModel, 90000);
@@ -67,5 +73,25 @@ int main() {
     }
     stopMonitor(monitor);
     kill(process);
+
+    SeedPrinter ipp;
+    ipp.name = kIppPrinter;
+    ipp.driver = "Korvent TR5100Ace";
+    ipp.port = "USB002/ipp";
+    WCHECK(addPrinter(ipp));
+    Process ippRun = start("PANSETA2.exe");
+    if (choosePrinter(ippRun.id, kIppPrinter)) {
+        HWND box = waitProgramMessage(ippRun.id, 20000);
+        WCHECK(box != nullptr);
+        if (box != nullptr) {
+            WCHECK_EQ(messageBoxText(box), std::string(kIppPort));
+            answerMessage(box, IDOK);
+        }
+        WCHECK(waitSelectionDialog(ippRun.id, 2000) == nullptr);
+        DWORD exitCode = 1;
+        WCHECK(waitExit(ippRun, 20000, &exitCode));
+        WCHECK_EQ(exitCode, 0u);
+    }
+    kill(ippRun);
     return finish();
 }
