@@ -42,12 +42,7 @@ void checkSecondStartRefused(const wtest::ShellProgram& program) {
 }
 
 void checkMenuAndAccelerators() {
-    struct Expected {
-        const char* popup;
-        const char* text;
-        UINT command;
-    };
-    const Expected expected[] = {
+    const std::vector<wtest::MenuEntry> expected = {
         {"File (&F)", "File Reading (&O)\tAlt+O", 40003},
         {"File (&F)", "Saving (&A)\tAlt+A", 40004},
         {"File (&F)", "List Printing (&P)\tAlt+P", 40020},
@@ -61,13 +56,7 @@ void checkMenuAndAccelerators() {
         {"Help(&L)", "", 0},
         {"Help(&L)", "Version(&V)\tAlt+V", 40009},
     };
-    const std::vector<wtest::MenuEntry> menu = wtest::programMenu("PANSETA2.exe");
-    WCHECK_EQ(menu.size(), sizeof expected / sizeof expected[0]);
-    for (std::size_t i = 0; i < menu.size() && i < sizeof expected / sizeof expected[0]; ++i) {
-        WCHECK_EQ(menu[i].popup, std::string(expected[i].popup));
-        WCHECK_EQ(menu[i].text, std::string(expected[i].text));
-        if (expected[i].command != 0) WCHECK_EQ(menu[i].command, expected[i].command);
-    }
+    wtest::checkProgramMenu("PANSETA2.exe", expected);
     struct Key {
         WORD key;
         BYTE flags;

@@ -21,12 +21,7 @@ void shot(const std::string& name) {
 }  // namespace
 
 int main() {
-    struct Expected {
-        const char* popup;
-        const char* text;
-        UINT command;
-    };
-    const Expected expected[] = {
+    const std::vector<wtest::MenuEntry> expected = {
         {"File (&F)", "File Reading (&O)\tAlt+O", 40003},
         {"File (&F)", "Saving (&A)\tAlt+A", 40004},
         {"File (&F)", "List Printing (&P)\tAlt+P", 40020},
@@ -39,13 +34,7 @@ int main() {
         {"Help(&H)", "", 0},
         {"Help(&H)", "Version(&V)\tAlt+V", 40009},
     };
-    const std::vector<wtest::MenuEntry> menu = wtest::programMenu("PANSET.exe");
-    WCHECK_EQ(menu.size(), sizeof expected / sizeof expected[0]);
-    for (std::size_t i = 0; i < menu.size() && i < sizeof expected / sizeof expected[0]; ++i) {
-        WCHECK_EQ(menu[i].popup, std::string(expected[i].popup));
-        WCHECK_EQ(menu[i].text, std::string(expected[i].text));
-        if (expected[i].command != 0) WCHECK_EQ(menu[i].command, expected[i].command);
-    }
+    wtest::checkProgramMenu("PANSET.exe", expected);
     for (const wtest::Accelerator& a : wtest::programAccelerators("PANSET.exe")) {
         WCHECK(a.command != 40024);  // no factory initialising in PANSET
         WCHECK(!(a.key == 'H' && a.command == 40008));

@@ -44,4 +44,14 @@ std::vector<Accelerator> programAccelerators(const std::string& exe) {
     return result;
 }
 
+void checkProgramMenu(const std::string& exe, const std::vector<MenuEntry>& expected) {
+    const std::vector<MenuEntry> menu = programMenu(exe);
+    WCHECK_EQ(menu.size(), expected.size());
+    for (std::size_t i = 0; i < menu.size() && i < expected.size(); ++i) {
+        WCHECK_EQ(menu[i].popup, expected[i].popup);
+        WCHECK_EQ(menu[i].text, expected[i].text);
+        if (expected[i].command != 0) WCHECK_EQ(menu[i].command, expected[i].command);
+    }
+}
+
 }  // namespace wtest

@@ -15,6 +15,9 @@ struct MenuEntry {
 };
 // Menu 170 of the program, popup by popup, in order.
 std::vector<MenuEntry> programMenu(const std::string& exe);
+// Checks menu 170 of the program entry by entry against `expected`; a
+// command of 0 in `expected` is not compared (separators).
+void checkProgramMenu(const std::string& exe, const std::vector<MenuEntry>& expected);
 
 struct Accelerator {
     BYTE flags;  // FVIRTKEY | FALT | FCONTROL ...
