@@ -9,8 +9,7 @@ foreach(stem ${PANSET_STEMS})
     add_executable(${program} WIN32 ${CMAKE_SOURCE_DIR}/shell/program_main_win.cpp
         ${pdir}/current_profile.cpp ${pdir}/${stem}.rc)
     target_link_libraries(${program} PRIVATE
-        "$<LINK_GROUP:RESCAN,panset_core_win,profile_${stem},profile_common,panset_core>"
-        ${PANSET_SYSTEM_LIBS})
+        panset_win profile_${stem} ${PANSET_SYSTEM_LIBS})
     set_target_properties(${program} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
         OUTPUT_NAME ${program})

@@ -6,9 +6,8 @@
 #include <commdlg.h>
 
 #include "files/file_io_win.h"
-#include "files/setting_file.h"
+#include "session/paths.h"
 #include "settings/profile.h"
-#include "shell/program_state.h"
 #include "shell/ui_win.h"
 
 namespace panset {
@@ -20,7 +19,7 @@ class WinSettingFileHost : public SettingFileHost {
     explicit WinSettingFileHost(const ModelProfile& profile) : profile_(profile) {}
 
     bool chooseFile(bool save, const FileDialogRequest& request, std::string& path) override {
-        char name[kPathBufferSize] = "";
+        char name[kPathLimit] = "";
         OPENFILENAMEA dialog{};
         dialog.lStructSize = sizeof dialog;
         dialog.hwndOwner = MainWindow();
@@ -69,36 +68,15 @@ class WinSettingFileHost : public SettingFileHost {
     const ModelProfile& profile_;
 };
 
-// Runs one flow on the program's current state.
-void runFlow(void (*flow)(SettingFileHost&, SettingFileContext&)) {
-    ProgramState& state = programState();
-    const ModelProfile& profile = currentProfile();
-    if (profile.catalogue == nullptr) return;
-    WinSettingFileHost host(profile);
-    SettingFileContext context{profile,
-                               panelType(),
-                               state.dataFolder,
-                               state.printer.modelCode,
-                               state.firmwareLevel,
-                               state.settingValues};
-    flow(host, context);
-}
-
 }  // namespace
 
-void OpenSettingFile() { runFlow(openSettingFile); }
-void SaveSettingFile() { runFlow(saveSettingFile); }
-void LoadWorkingSettings() { runFlow(loadWorkingSettings); }
-void StoreWorkingSettings() { runFlow(storeWorkingSettings); }
+SettingFileHost& ProgramFileHost() {
+    static WinSettingFileHost host(currentProfile());
+    return host;
+}
 
 void AppendTrace(const unsigned char* bytes, std::size_t count) {
     appendToExistingFile(currentProfile().traceLog, bytes, count);
-}
-
-char* WorkingSettingsPath(char* buffer) {
-    composeBoundedPath(buffer, kPathBufferSize, programState().dataFolder.c_str(),
-                       modelIniName(currentProfile(), panelType()).c_str());
-    return buffer;
 }
 
 }  // namespace panset

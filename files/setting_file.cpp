@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "session/paths.h"
+
 namespace panset {
 
 const char kSettingFileNotExistingText[] =
@@ -134,25 +136,9 @@ SettingValues workingSettingsFromFile(const ModelProfile& profile, bool read,
     return profile.catalogue->defaults();
 }
 
-std::size_t composeBoundedPath(char* buffer, std::size_t size, const char* folder,
-                               const char* name) {
-    if (buffer == nullptr || size == 0) return 0;
-    std::size_t length = 0;
-    for (const char* piece : {folder, "\\", name}) {
-        for (const char* c = piece; c != nullptr && *c != '\0' && length + 1 < size; ++c)
-            buffer[length++] = *c;
-    }
-    buffer[length] = '\0';
-    buffer[size - 1] = '\0';
-    return length;
-}
-
 std::string workingSettingsPath(const std::string& dataFolder, const ModelProfile& profile,
                                 PanelType panel) {
-    char buffer[kPathBufferSize];
-    const std::size_t length = composeBoundedPath(buffer, sizeof buffer, dataFolder.c_str(),
-                                                  modelIniName(profile, panel).c_str());
-    return std::string(buffer, length);
+    return pathInFolder(dataFolder, modelIniName(profile, panel));
 }
 
 FileDialogRequest openDialogRequest(const ModelProfile& profile, PanelType panel,
@@ -228,7 +214,7 @@ void loadWorkingSettings(SettingFileHost& host, SettingFileContext& context) {
     host.setBusy(false);
 }
 
-void storeWorkingSettings(SettingFileHost& host, SettingFileContext& context) {
+bool storeWorkingSettings(SettingFileHost& host, SettingFileContext& context) {
     host.setBusy(true);
     host.collectPage();
     const std::string path =
@@ -240,6 +226,7 @@ void storeWorkingSettings(SettingFileHost& host, SettingFileContext& context) {
     else if (status == WriteStatus::WriteFailed)
         host.showError(kWorkingFileWriteFailedText);
     host.setBusy(false);
+    return status == WriteStatus::Written;
 }
 
 }  // namespace panset

@@ -14,9 +14,6 @@
 
 namespace panset {
 
-// Paths are held in 260-byte buffers, terminator included.
-constexpr std::size_t kPathBufferSize = 260;
-
 // Message texts of the setting files and the working settings file.
 extern const char kSettingFileNotExistingText[];
 extern const char kSettingFileEmptyText[];
@@ -59,13 +56,8 @@ const char* verdictMessage(FileVerdict verdict);
 SettingValues workingSettingsFromFile(const ModelProfile& profile, bool read,
                                       const std::uint8_t* bytes, std::size_t count);
 
-// Appends folder, one backslash and name into `buffer` of `size` bytes, each
-// piece bounded by the buffer, the last byte always the terminator: a longer
-// path is cut short. Returns the composed length.
-std::size_t composeBoundedPath(char* buffer, std::size_t size, const char* folder,
-                               const char* name);
-
-// The full name of the working settings file of the panel type.
+// The full name of the working settings file of the panel type, cut to the
+// path limit.
 std::string workingSettingsPath(const std::string& dataFolder, const ModelProfile& profile,
                                 PanelType panel);
 
@@ -128,6 +120,7 @@ struct SettingFileContext {
 void openSettingFile(SettingFileHost& host, SettingFileContext& context);
 void saveSettingFile(SettingFileHost& host, SettingFileContext& context);
 void loadWorkingSettings(SettingFileHost& host, SettingFileContext& context);
-void storeWorkingSettings(SettingFileHost& host, SettingFileContext& context);
+// False when the file could not be written whole (the message was shown).
+bool storeWorkingSettings(SettingFileHost& host, SettingFileContext& context);
 
 }  // namespace panset

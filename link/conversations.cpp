@@ -39,7 +39,7 @@ PrinterLink* openLink(ConversationContext& c, ConnectionKind kind, bool& ended) 
     std::string failure;
     if (!link.start(failure)) {
         c.ui.destroyBusyNotice();
-        c.ui.showMessage(failure, kIconErrorMessage, 0);
+        c.ui.showMessage(failure, IDI_PRINTER_ERROR, 0);
         c.ui.setBusyCursor(false);
         ended = true;
         return nullptr;
@@ -56,8 +56,11 @@ void pauseAfterLostExchange(ConversationContext& c) {
 
 }  // namespace
 
-int readSettings(int requestCode, ConversationContext& c) {
-    if (requestCode != 1 && requestCode != 3 && requestCode != 7) return 0;
+ReadResult readSettings(ReadRequest request, ConversationContext& c) {
+    if (request != ReadRequest::Reading && request != ReadRequest::AfterDefaulting &&
+        request != ReadRequest::StartUp) {
+        return ReadResult::Failed;
+    }
     const ModelProfile& profile = *c.state.profile;
     const bool exitInQuery = queriesEndWithExit(profile);
 
@@ -68,7 +71,7 @@ int readSettings(int requestCode, ConversationContext& c) {
     const ConnectionKind kind = connectionKindOf(c.state.printer.portState);
     bool ended = false;
     PrinterLink* link = openLink(c, kind, ended);
-    if (ended) return 0;
+    if (ended) return ReadResult::Failed;
 
     if (link != nullptr) {
         auto close = [&]() {
@@ -79,12 +82,12 @@ int readSettings(int requestCode, ConversationContext& c) {
         pauseAfterLostExchange(c);
         if (!link->send(kStartToken)) {
             close();
-            return 0;
+            return ReadResult::Failed;
         }
-        if (!link->send(queryBlock(profile, requestCode))) {
+        if (!link->send(queryBlock(profile, request))) {
             c.state.lastExchangeFailed = true;
             close();
-            return 0;
+            return ReadResult::Failed;
         }
         c.clock.sleep(2000);
         const bool received = link->receive(reply);
@@ -93,9 +96,9 @@ int readSettings(int requestCode, ConversationContext& c) {
             c.ui.destroyBusyNotice();
             if (!exitInQuery) link->send(kExitToken);
             link->end();
-            c.ui.showMessage(kReadFailure, kIconWarningMessage, 0);
+            c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING, 0);
             c.ui.setBusyCursor(false);
-            return 0;
+            return ReadResult::Failed;
         }
     }
 
@@ -106,16 +109,15 @@ int readSettings(int requestCode, ConversationContext& c) {
     DecodeTarget target{c.state.readValues, c.state.reportedModelCode, c.state.firmwareLevel,
                         c.panel};
     const DecodeResult decoded = decodeAnswer(
-        reply, requestCode, profile, c.state.printer.modelCode, target,
-        [&](const SettingItem& item) {
-            c.ui.showMessage(itemErrorText(item), kIconInformationMessage, item.itemErrorCode);
+        reply, request, profile, c.state.printer.modelCode, target, [&](const SettingItem& item) {
+            c.ui.showMessage(itemErrorText(item), IDI_PRINTER_INFORMATION, item.itemErrorCode);
         });
 
     if (decoded.otherModel) {
         c.ui.destroyBusyNotice();
         if (link != nullptr) link->end();
         c.ui.setBusyCursor(false);
-        return -1;
+        return ReadResult::OtherModel;
     }
 
     if (!decoded.nvramSeen) {
@@ -125,9 +127,9 @@ int readSettings(int requestCode, ConversationContext& c) {
             if (kind == ConnectionKind::Lan && !exitInQuery) c.clock.sleep(1200);
         }
         c.ui.destroyBusyNotice();
-        c.ui.showMessage(kReadFailure, kIconWarningMessage, 0);
+        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING, 0);
         c.ui.setBusyCursor(false);
-        return 0;
+        return ReadResult::Failed;
     }
 
     c.state.settingValues = c.state.readValues;
@@ -142,27 +144,27 @@ int readSettings(int requestCode, ConversationContext& c) {
     c.ui.setBusyCursor(false);
     if (!exitSent) {
         c.state.lastExchangeFailed = true;
-        c.ui.showMessage(kReadFailure, kIconWarningMessage, 0);
-        return 0;
+        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING, 0);
+        return ReadResult::Failed;
     }
     c.state.lastExchangeFailed = false;
-    return 1;
+    return ReadResult::Done;
 }
 
-int writeSettings(int requestCode, ConversationContext& c) {
+bool writeSettings(WriteRequest request, ConversationContext& c) {
     const char* notice = nullptr;
-    switch (requestCode) {
-        case 1:
+    switch (request) {
+        case WriteRequest::Transferring:
             notice = kTransferNotice;
             break;
-        case 2:
+        case WriteRequest::Defaulting:
             notice = kDefaultNotice;
             break;
-        case 8:
+        case WriteRequest::ListPrinting:
             notice = kListNotice;
             break;
         default:
-            return 0;
+            return false;
     }
     const ModelProfile& profile = *c.state.profile;
     const SettingCatalogue& catalogue = *profile.catalogue;
@@ -171,22 +173,22 @@ int writeSettings(int requestCode, ConversationContext& c) {
     c.ui.setBusyCursor(true);
 
     std::string stream;
-    if (requestCode == 1) {
+    if (request == WriteRequest::Transferring) {
         c.ui.collectPage();
         stream = transferStream(profile, c.state.settingValues,
                                 {c.panel, c.state.firmwareLevel, c.state.printer.modelCode});
-    } else if (requestCode == 2) {
+    } else if (request == WriteRequest::Defaulting) {
         c.state.settingValues = catalogue.defaults();
     }
 
     const ConnectionKind kind = connectionKindOf(c.state.printer.portState);
     bool ended = false;
     PrinterLink* link = openLink(c, kind, ended);
-    if (ended) return 0;
+    if (ended) return false;
     if (link == nullptr) {
         c.ui.setBusyCursor(false);
         c.ui.destroyBusyNotice();
-        return 0;
+        return false;
     }
 
     pauseAfterLostExchange(c);
@@ -194,13 +196,13 @@ int writeSettings(int requestCode, ConversationContext& c) {
         c.ui.setBusyCursor(false);
         c.ui.destroyBusyNotice();
         link->end();
-        return 0;
+        return false;
     }
 
     bool commandSent = false;
-    if (requestCode == 1) {
+    if (request == WriteRequest::Transferring) {
         commandSent = link->send(stream);
-    } else if (requestCode == 2) {
+    } else if (request == WriteRequest::Defaulting) {
         c.ui.refreshPage();
         const bool initial = c.state.factoryInitRequested && profile.programStem != "PANSET";
         commandSent = link->send(initial ? kInitialToken : kDefaultToken);
@@ -209,7 +211,7 @@ int writeSettings(int requestCode, ConversationContext& c) {
     }
 
     if (!commandSent) {
-        if (requestCode == 8) {
+        if (request == WriteRequest::ListPrinting) {
             c.state.lastExchangeFailed = true;
         } else if (!link->send(kSaveBlock)) {
             c.state.lastExchangeFailed = true;
@@ -217,11 +219,11 @@ int writeSettings(int requestCode, ConversationContext& c) {
         c.ui.setBusyCursor(false);
         c.ui.destroyBusyNotice();
         link->end();
-        return 0;
+        return false;
     }
 
     bool result = true;
-    if (requestCode != 8) {
+    if (request != WriteRequest::ListPrinting) {
         result = link->send(kSaveBlock);
         if (!result) c.state.lastExchangeFailed = true;
     }
@@ -230,16 +232,16 @@ int writeSettings(int requestCode, ConversationContext& c) {
     if (!result) {
         c.ui.setBusyCursor(false);
         c.ui.destroyBusyNotice();
-        return 0;
+        return false;
     }
-    c.clock.sleep(requestCode == 2 ? 5000 : 2000);
+    c.clock.sleep(request == WriteRequest::Defaulting ? 5000 : 2000);
     c.ui.destroyBusyNotice();
-    if (requestCode == 8) {
+    if (request == WriteRequest::ListPrinting) {
         c.ui.printFinished();
         c.clock.sleep(1);
     }
     c.ui.setBusyCursor(false);
-    return 1;
+    return true;
 }
 
 }  // namespace panset

@@ -9,8 +9,9 @@
 
 #include "link/mailbox.h"
 #include "link/panel_language.h"
-#include "printers/printer_target.h"
-#include "shell/program_state.h"
+#include "session/front_end.h"
+#include "session/printer_target.h"
+#include "session/program_state.h"
 
 namespace panset {
 
@@ -39,22 +40,11 @@ class LinkProvider {
     virtual PrinterLink& link(ConnectionKind kind) = 0;  // Local or Lan
 };
 
-class ConversationUi {
+// The front end of a conversation, and the trace log of the printer's answers.
+class ConversationUi : public FrontEnd {
   public:
-    virtual ~ConversationUi() = default;
-    virtual void showBusyNotice(const std::string& text) = 0;
-    virtual void destroyBusyNotice() = 0;
-    virtual void setBusyCursor(bool wait) = 0;
-    virtual void showMessage(const std::string& text, int icon, int itemErrorCode) = 0;
-    virtual void refreshPage() = 0;
-    virtual void collectPage() = 0;
-    virtual void printFinished() = 0;
     virtual void trace(const Bytes& reply) = 0;
 };
-
-constexpr int kIconErrorMessage = 187;
-constexpr int kIconInformationMessage = 188;
-constexpr int kIconWarningMessage = 189;
 
 extern const char* const kReadingNotice;  // "Setting data is read from the printer"
 extern const char* const kTransferNotice;
@@ -71,11 +61,18 @@ struct ConversationContext {
     ConversationUi& ui;
 };
 
-// Request codes 7, 1, 3: 1 done, 0 failure, -1 another model (code 7).
-int readSettings(int requestCode, ConversationContext& context);
+// The writes of a conversation, by the request code the conversation is
+// started with. Defaulting sends INITIAL in place of DEFAULT while
+// FactoryInitRequested is set, where the model knows it.
+enum class WriteRequest : int { Transferring = 1, Defaulting = 2, ListPrinting = 8 };
 
-// Request codes 1 (transfer), 2 (defaulting / factory initialising), 8
-// (list printing): 1 when every block was sent, 0 otherwise.
-int writeSettings(int requestCode, ConversationContext& context);
+enum class ReadResult : int { OtherModel = -1, Failed = 0, Done = 1 };
+
+// A read: Done, Failed, or OtherModel when the start-up read finds another
+// model connected.
+ReadResult readSettings(ReadRequest request, ConversationContext& context);
+
+// A write: true when every block was sent.
+bool writeSettings(WriteRequest request, ConversationContext& context);
 
 }  // namespace panset

@@ -1,16 +1,8 @@
-// The Win32 binding of the printer conversations: the real mailbox, the
-// LAN library, Sleep and the shell's user-interface operations.
+// The Win32 links of the printer conversations: the real mailbox, the LAN
+// library and Sleep.
 #include "link/conversations_win.h"
 
-#include <memory>
-
-#include "files/files_win.h"
-#include "link/conversations.h"
-#include "link/lan_library_win.h"
-#include "link/mailbox_link.h"
-#include "link/mailbox_win.h"
-#include "shell/program_state.h"
-#include "shell/ui_win.h"
+#include "session/program_state.h"
 
 namespace panset {
 
@@ -57,85 +49,30 @@ bool OpenMailbox() {
     return true;
 }
 
-class WindowsUi : public ConversationUi {
-  public:
-    explicit WindowsUi(HWND owner) : owner_(owner) {}
-    ~WindowsUi() override { destroyBusyNotice(); }
-    WindowsUi(const WindowsUi&) = delete;
-    WindowsUi& operator=(const WindowsUi&) = delete;
-
-    void showBusyNotice(const std::string& text) override {
-        notice_ = CreateBusyNotice(text.c_str());
-    }
-    void destroyBusyNotice() override {
-        if (notice_ != nullptr) DestroyBusyNotice(notice_);
-        notice_ = nullptr;
-    }
-    void setBusyCursor(bool wait) override { SetBusyCursor(wait); }
-    void showMessage(const std::string& text, int icon, int itemErrorCode) override {
-        ShowMessage(MB_OK, text.c_str(), icon, itemErrorCode, owner_);
-    }
-    void refreshPage() override { RefreshVisiblePage(); }
-    void collectPage() override { CollectVisiblePage(); }
-    void printFinished() override { RunPrintFinishedDialog(MainWindow()); }
-    void trace(const Bytes& reply) override { AppendTrace(reply.data(), reply.size()); }
-
-  private:
-    HWND owner_;
-    HWND notice_ = nullptr;
-};
-
-class WindowsLinks : public LinkProvider {
-  public:
-    WindowsLinks(ProgramState& state, ConversationUi& ui)
-        : state_(state),
-          library_(*state.profile, ::GetModuleHandleA(nullptr)),
-          lan_(*state.profile, state.printer, library_, systemClock(), ui) {}
-
-    bool openMailbox() override { return OpenMailbox(); }
-
-    PrinterLink& link(ConnectionKind kind) override {
-        if (kind == ConnectionKind::Lan) return lan_;
-        if (!mailbox_) {
-            const std::string document = wakeUpDocumentName(*state_.profile);
-            const PrinterTarget printer = state_.printer;
-            const bool wide = state_.useWideSpooler;
-            mailbox_ =
-                std::make_unique<MailboxLink>(*mailboxRun().transport, [printer, wide, document]() {
-                    StartWakeUpJob(printer.printerName, printer.printerNameWide, wide, document);
-                });
-        }
-        return *mailbox_;
-    }
-
-  private:
-    ProgramState& state_;
-    LoadedLanLibrary library_;
-    LanLink lan_;
-    std::unique_ptr<MailboxLink> mailbox_;
-};
-
-template <typename Conversation>
-int RunConversation(int requestCode, HWND owner, Conversation conversation) {
-    ProgramState& state = programState();
-    PanelType panel = panelType();
-    WindowsUi ui(owner);
-    WindowsLinks links(state, ui);
-    ConversationContext context{state, panel, links, systemClock(), ui};
-    const int result = conversation(requestCode, context);
-    setPanelType(panel);
-    return result;
-}
-
 }  // namespace
 
-int ReadSettings(int requestCode, HWND owner) {
-    return RunConversation(requestCode, owner, readSettings);
+ProgramLinks::ProgramLinks(ProgramState& state, ConversationUi& ui)
+    : state_(state),
+      library_(*state.profile, ::GetModuleHandleA(nullptr)),
+      lan_(*state.profile, state.printer, library_, systemClock(), ui) {}
+
+bool ProgramLinks::openMailbox() { return OpenMailbox(); }
+
+PrinterLink& ProgramLinks::link(ConnectionKind kind) {
+    if (kind == ConnectionKind::Lan) return lan_;
+    if (!mailbox_) {
+        const std::string document = wakeUpDocumentName(*state_.profile);
+        const PrinterTarget printer = state_.printer;
+        const bool wide = state_.useWideSpooler;
+        mailbox_ =
+            std::make_unique<MailboxLink>(*mailboxRun().transport, [printer, wide, document]() {
+                StartWakeUpJob(printer.printerName, printer.printerNameWide, wide, document);
+            });
+    }
+    return *mailbox_;
 }
 
-int WriteSettings(int requestCode, HWND owner) {
-    return RunConversation(requestCode, owner, writeSettings);
-}
+Clock& programClock() { return systemClock(); }
 
 void CloseMailbox() {
     MailboxRun& run = mailboxRun();

@@ -1,17 +1,33 @@
-// The printer conversations the commands and the start-up call.
+// The Win32 links of the printer conversations: the mailbox mapping kept for
+// the run, the wake-up job, the LAN library, and Sleep.
 #pragma once
 
-#include <windows.h>
+#include <memory>
+
+#include "link/conversations.h"
+#include "link/lan_library_win.h"
+#include "link/lan_link.h"
+#include "link/mailbox_link.h"
+#include "link/mailbox_win.h"
 
 namespace panset {
 
-// Request codes 7 (start-up read), 1 (read), 3 (re-read after defaulting).
-// 1 done, 0 failure, -1 another model is connected (code 7 only).
-int ReadSettings(int requestCode, HWND owner);
+// The links of one conversation of the program.
+class ProgramLinks : public LinkProvider {
+  public:
+    ProgramLinks(ProgramState& state, ConversationUi& ui);
+    bool openMailbox() override;
+    PrinterLink& link(ConnectionKind kind) override;
 
-// Request codes 1 (transfer), 2 (defaulting or factory initialising), 8
-// (list printing). 1 when every block was sent, 0 otherwise.
-int WriteSettings(int requestCode, HWND owner);
+  private:
+    ProgramState& state_;
+    LoadedLanLibrary library_;
+    LanLink lan_;
+    std::unique_ptr<MailboxLink> mailbox_;
+};
+
+// The real clock of the conversations.
+Clock& programClock();
 
 // Releases the mailbox mapping at the end of the run.
 void CloseMailbox();

@@ -35,14 +35,14 @@ bool isPanset(const ModelProfile& profile) { return profile.programStem == "PANS
 
 bool queriesEndWithExit(const ModelProfile& profile) { return isPanset(profile); }
 
-std::string queryBlock(const ModelProfile& profile, int requestCode) {
+std::string queryBlock(const ModelProfile& profile, ReadRequest request) {
     const bool panset = isPanset(profile);
-    switch (requestCode) {
-        case 7:
+    switch (request) {
+        case ReadRequest::StartUp:
             return panset ? kModelQuery + kVersionQuery + kNvramQuery + kExitToken
                           : kModelQuery + kOptionQuery + kVersionQuery + kNvramQuery;
-        case 1:
-        case 3:
+        case ReadRequest::Reading:
+        case ReadRequest::AfterDefaulting:
             return panset ? kNvramQuery + kExitToken : kNvramQuery + std::string(8, '\0');
         default:
             return std::string();
@@ -156,11 +156,11 @@ bool scanSettings(const Bytes& answer, std::size_t from, const SettingCatalogue&
     return true;
 }
 
-DecodeResult decodeAnswer(const Bytes& answer, int requestCode, const ModelProfile& profile,
+DecodeResult decodeAnswer(const Bytes& answer, ReadRequest request, const ModelProfile& profile,
                           int selectedModelCode, DecodeTarget target, const RefusedItem& refused) {
     DecodeResult result;
     std::size_t position = 0;
-    if (requestCode == 7) {
+    if (request == ReadRequest::StartUp) {
         const ModelCheck model = checkModel(answer, profile, target.reportedModelCode);
         if (model.markerFound && target.reportedModelCode != selectedModelCode) {
             result.otherModel = true;

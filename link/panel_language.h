@@ -41,12 +41,17 @@ constexpr std::size_t kCellStride = 9;  // a cell and its separator byte
 constexpr std::size_t kReplyCapacity = 4096;
 constexpr std::uint8_t kFormFeed = 12;
 
+// The reads of a conversation, by the request code the conversation is
+// started with: the start-up read asks for the model, options and firmware
+// level as well; the others ask for the settings alone.
+enum class ReadRequest : int { Reading = 1, AfterDefaulting = 3, StartUp = 7 };
+
 // PANSET asks without options and ends its query blocks with "EXIT   \r",
 // so its reads send no separate EXIT.
 bool queriesEndWithExit(const ModelProfile& profile);
 
-// The query block of a read request code (7, or 1 and 3); empty for others.
-std::string queryBlock(const ModelProfile& profile, int requestCode);
+// The query block of a read; empty for a value outside the enumeration.
+std::string queryBlock(const ModelProfile& profile, ReadRequest request);
 
 // What a decoding changes besides ReadValues.
 struct DecodeTarget {
@@ -88,14 +93,14 @@ int firmwareLevelOf(const ModelProfile& profile, const std::string& code);
 bool scanSettings(const Bytes& answer, std::size_t from, const SettingCatalogue& catalogue,
                   SettingValues& readValues, PanelType panel, const RefusedItem& refused);
 
-// The whole decoding of a read. Code 7 runs the model check, the option
-// scan (not in PANSET), the version scan and the settings scan, each from
-// where the previous stopped; codes 1 and 3 the settings scan alone.
+// The whole decoding of a read. The start-up read runs the model check, the
+// option scan (not in PANSET), the version scan and the settings scan, each
+// from where the previous stopped; the other reads the settings scan alone.
 struct DecodeResult {
-    bool otherModel = false;  // code 7: the answer names another model
+    bool otherModel = false;  // start-up read: the answer names another model
     bool nvramSeen = false;
 };
-DecodeResult decodeAnswer(const Bytes& answer, int requestCode, const ModelProfile& profile,
+DecodeResult decodeAnswer(const Bytes& answer, ReadRequest request, const ModelProfile& profile,
                           int selectedModelCode, DecodeTarget target, const RefusedItem& refused);
 
 // What the transfer stream depends on besides the values.

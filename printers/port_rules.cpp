@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
-namespace panset {
+#include "session/icons.h"
 
-namespace {
-// Icon resources of the program: the printer, with a red cross, with an
-// information sign, with an exclamation mark.
-constexpr int kPrinterIcon = 160;
-constexpr int kErrorIcon = 187;
-constexpr int kInformationIcon = 188;
-constexpr int kWarningIcon = 189;
-}  // namespace
+namespace panset {
 
 const char kTextFilePort[] =
     "The FILE is selected as output.\n\nOpen the printer property and change the out put to the "
@@ -107,28 +100,28 @@ int listedModelCode(const ModelProfile& profile, const std::string& driverName) 
 
 int printerRowIcon(const PrinterTarget& printer) {
     if (printer.modelCode == kModelCodeOther || printer.modelCode == kModelCodeUndecided) {
-        return kErrorIcon;
+        return IDI_PRINTER_ERROR;
     }
     if (printer.portState == PortState::Ready || printer.portState == PortState::NetworkPort) {
-        return kPrinterIcon;
+        return IDI_PROGRAM;
     }
-    return kInformationIcon;
+    return IDI_PRINTER_INFORMATION;
 }
 
 PrinterMessage portStateMessage(PortState state) {
     switch (state) {
         case PortState::FilePort:
-            return {kTextFilePort, kInformationIcon};
+            return {kTextFilePort, IDI_PRINTER_INFORMATION};
         case PortState::Paused:
-            return {kTextPaused, kInformationIcon};
+            return {kTextPaused, IDI_PRINTER_INFORMATION};
         case PortState::BidiOff:
-            return {kTextBidiOff, kInformationIcon};
+            return {kTextBidiOff, IDI_PRINTER_INFORMATION};
         case PortState::Offline:
-            return {kTextOffline, kInformationIcon};
+            return {kTextOffline, IDI_PRINTER_INFORMATION};
         case PortState::SeparatorPage:
-            return {kTextSeparatorPage, kInformationIcon};
+            return {kTextSeparatorPage, IDI_PRINTER_INFORMATION};
         case PortState::Unsupported:
-            return {kTextUnsupported, kInformationIcon};
+            return {kTextUnsupported, IDI_PRINTER_INFORMATION};
         default:
             return {};
     }
@@ -139,17 +132,18 @@ ReadinessDecision decideReadiness(int refreshResult, const PrinterTarget& printe
         case 0:
             break;
         case 1:
-            return {2, {kTextPrinterDeleted, kInformationIcon}};
+            return {Readiness::Deleted, {kTextPrinterDeleted, IDI_PRINTER_INFORMATION}};
         case 2:
-            return {4, {}};
+            return {Readiness::NotReadable, {}};
         default:  // 4: no memory for the information
-            return {8, {}};
+            return {Readiness::NoMemory, {}};
     }
     if (printer.portState == PortState::Ready || printer.portState == PortState::NetworkPort) {
-        if (printer.jobCount != 0) return {1, {kTextJobsWaiting, kWarningIcon}};
-        return {0, {}};
+        if (printer.jobCount != 0)
+            return {Readiness::JobsWaiting, {kTextJobsWaiting, IDI_PRINTER_WARNING}};
+        return {Readiness::Ready, {}};
     }
-    return {16, portStateMessage(printer.portState)};
+    return {Readiness::PortUnusable, portStateMessage(printer.portState)};
 }
 
 SelectionDecision decideSelection(long long dialogResult, const PrinterTarget& printer) {
@@ -159,20 +153,20 @@ SelectionDecision decideSelection(long long dialogResult, const PrinterTarget& p
         case 2:
             return {SelectionNext::EndProgram, {}};
         case 3:
-            return {SelectionNext::EndProgram, {kTextNoModelPrinter, kErrorIcon}};
+            return {SelectionNext::EndProgram, {kTextNoModelPrinter, IDI_PRINTER_ERROR}};
         default:
             return {SelectionNext::Read, {}};
     }
     if (printer.modelCode == kModelCodeOther) {
-        return {SelectionNext::ShowAgain, {kTextOtherModel, kErrorIcon}};
+        return {SelectionNext::ShowAgain, {kTextOtherModel, IDI_PRINTER_ERROR}};
     }
     const PrinterMessage refusal = portStateMessage(printer.portState);
     if (refusal.text != nullptr) return {SelectionNext::ShowAgain, refusal};
     if (printer.portState == PortState::Ready && printer.jobCount != 0) {
-        return {SelectionNext::ShowAgain, {kTextJobsWaiting, kWarningIcon}};
+        return {SelectionNext::ShowAgain, {kTextJobsWaiting, IDI_PRINTER_WARNING}};
     }
     if (printer.portName.find("/ipp") != std::string::npos) {
-        return {SelectionNext::EndProgram, {kTextIppPort, kErrorIcon}};
+        return {SelectionNext::EndProgram, {kTextIppPort, IDI_PRINTER_ERROR}};
     }
     return {SelectionNext::Read, {}};
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "printers/printer_target.h"
+#include "session/printer_target.h"
 #include "settings/profile.h"
 
 namespace panset {
@@ -89,7 +89,7 @@ PrinterMessage portStateMessage(PortState state);
 // CheckPrinterReady from the result of RefreshPortState and the refreshed
 // printer: the value to return and the message to show first (if any).
 struct ReadinessDecision {
-    int result = 0;
+    Readiness result = Readiness::Ready;
     PrinterMessage message;
 };
 ReadinessDecision decideReadiness(int refreshResult, const PrinterTarget& printer);

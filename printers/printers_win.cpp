@@ -10,7 +10,7 @@
 
 #include "printers/port_rules.h"
 #include "printers/printers_rc.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
 #include "shell/ui_win.h"
 
 namespace panset {
@@ -363,7 +363,7 @@ void choosePrinter(HWND dialog) {
         SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (row < 0 || static_cast<std::size_t>(row) >= g_dialog.listed.size()) {
         HWND focus = GetFocus();
-        ShowMessage(MB_OK, kTextNotSelected, kIconWarning, 0, MainWindow());
+        ShowMessage(MB_OK, kTextNotSelected, IDI_PRINTER_WARNING, 0, MainWindow());
         if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
         return;
     }
@@ -471,7 +471,7 @@ int RefreshPortState() {
     return 0;
 }
 
-int CheckPrinterReady() {
+Readiness CheckPrinterReady() {
     const int refresh = RefreshPortState();
     const ReadinessDecision decision = decideReadiness(refresh, programState().printer);
     if (decision.message.text != nullptr) {

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "session/printer_target.h"
+
 namespace panset {
 
 // Dialog 190: 1 OK (programState().printer is the chosen printer), 2 Cancel,
@@ -13,10 +15,9 @@ INT_PTR PrinterSelectionDialog(HWND owner);
 // 2 information not readable, 4 no memory. Updates JobCount and PortState.
 int RefreshPortState();
 
-// 0 when the printer may be used; otherwise the message was shown and the
-// command is dropped: 1 jobs waiting, 2 deleted, 4 not readable, 8 no
-// memory, 16 port state not usable.
-int CheckPrinterReady();
+// Ready when the printer may be used; otherwise the message was shown and
+// the command is dropped.
+Readiness CheckPrinterReady();
 
 // The network test of PANSETA2 and PANSETB2: the spooler lists the port
 // under exactly this name and it is an LPR port or one of the maker's

@@ -7,7 +7,7 @@
 
 #include "settings/page_rules.h"
 #include "settings/profile.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
 #include "shell/shell_ids.h"
 
 namespace panset {

@@ -1,12 +1,8 @@
 #include "settings/profile.h"
 
-#include <atomic>
-
 namespace panset {
 
 namespace {
-std::atomic<PanelType> g_panelType{PanelType::Led};
-
 const std::string kGlobalPrefix = "Global\\";
 
 std::string withPrefix(const std::string& name, bool global) {
@@ -17,9 +13,6 @@ int panelSlot(const ModelProfile& profile, PanelType type) {
     return profile.hasPanelType && type == PanelType::Lcd ? 1 : 0;
 }
 }  // namespace
-
-PanelType panelType() { return g_panelType.load(); }
-void setPanelType(PanelType type) { g_panelType.store(type); }
 
 const std::string& modelIniName(const ModelProfile& profile, PanelType type) {
     return profile.modelIni[panelSlot(profile, type)];

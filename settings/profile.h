@@ -64,10 +64,6 @@ std::vector<const ModelProfile*> allProfiles();
 // The profile of this program; defined once per program at link time.
 const ModelProfile& currentProfile();
 
-// Run-time panel type, LED at start. Only profiles with a panel type hold LCD.
-PanelType panelType();
-void setPanelType(PanelType type);
-
 const std::string& modelIniName(const ModelProfile& profile, PanelType type);
 const std::string& settingFileExtension(const ModelProfile& profile, PanelType type);
 const std::string& settingFileFilter(const ModelProfile& profile, PanelType type);

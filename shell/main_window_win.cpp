@@ -1,15 +1,12 @@
-// The main window, the tab container with its pages and buttons, and the
-// command flows: save the focus, check the printer, confirm, run, report,
-// give the focus back.
+// The main window and the tab container with its pages and buttons: each
+// menu command and button runs its command with the focus saved around it.
 #include <windows.h>
 #include <commctrl.h>
 
-#include "files/files_win.h"
-#include "link/conversations_win.h"
-#include "printers/printers_win.h"
+#include "session/program_state.h"
 #include "settings/pages_win.h"
 #include "settings/profile.h"
-#include "shell/program_state.h"
+#include "shell/commands_win.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_win.h"
 #include "shell/startup.h"
@@ -22,18 +19,7 @@ namespace {
 constexpr UINT_PTR kFocusRestoreTimer = 2;
 constexpr UINT kFocusRestoreMs = 10;
 constexpr DWORD kFocusChangePauseMs = 100;
-constexpr DWORD kDefaultingPauseMs = 2000;
 
-const char kNoResponse[] =
-    "There is no response from Printer.\n\nThe current status is that Printer is not "
-    "connected, Power off, or Offline.\n\nRe-start up the printer";
-const char kConfirmRead[] = "Get the setting information from Printer. \n\n Is it OK?";
-const char kConfirmTransfer[] = "Change to the setting value?";
-const char kConfirmDefault[] = "Return the settings to the factory default value?";
-const char kConfirmFactory[] = "Return the all settings to the factory default value?";
-const char kConfirmListPrint[] = "Print Setup list. \n\n Is it OK?";
-const char kConfirmQuit[] = "Quit PANSET. \n\n Save the setting value?";
-const char kQuitNoResponse[] = "No response from Printer. Turn on the printer";
 const char kResourceShort[] = "Warning: Resource is insufficient. Finish other applications.";
 const char* const kTabTexts[5] = {"MENU1   ", "MENU2   ", "HARDWARE", "ADJUST  ", "CONFIG  "};
 
@@ -53,12 +39,6 @@ HtmlHelpFunction htmlHelp() {
 }
 
 const char* caption() { return currentProfile().caption.c_str(); }
-
-bool confirm(HWND owner, const char* text) {
-    return MessageBoxA(owner, text, caption(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
-}
-
-void noResponse(HWND owner) { ShowMessage(MB_OK, kNoResponse, kIconError, 0, owner); }
 
 void resourceShort(HWND owner) {
     MessageBoxA(owner, kResourceShort, caption(), MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
@@ -105,93 +85,30 @@ void switchPage() {
     }
 }
 
-// ---- command flows -------------------------------------------------------
+// ---- commands ------------------------------------------------------------
 
-enum class PrinterCommand { Read, Transfer, Default, FactoryInit, ListPrint };
-
-// The menu commands: messages owned by the main window.
-void menuPrinterCommand(PrinterCommand command) {
+// The menu commands: messages owned by the main window, the focus saved for
+// the run of the command.
+void menuCommand(Command command) {
     ShellWindows& w = shellWindows();
-    HWND owner = w.mainWindow;
     w.savedFocus = GetFocus();
-    if (CheckPrinterReady() != 0) {
-        RestoreSavedFocus();
-        return;
-    }
-    switch (command) {
-        case PrinterCommand::Read:
-        case PrinterCommand::Transfer: {
-            const bool read = command == PrinterCommand::Read;
-            if (!confirm(owner, read ? kConfirmRead : kConfirmTransfer)) break;
-            const int result = read ? ReadSettings(1, owner) : WriteSettings(1, owner);
-            if (result == 0) noResponse(owner);
-            SetForegroundWindow(w.tabContainer);
-            break;
-        }
-        case PrinterCommand::Default: {
-            if (!confirm(owner, kConfirmDefault)) break;
-            int result = WriteSettings(2, owner);
-            if (result != 0) {
-                Sleep(kDefaultingPauseMs);
-                result = ReadSettings(3, owner);
-            }
-            if (result == 0) noResponse(owner);
-            break;
-        }
-        case PrinterCommand::FactoryInit: {
-            if (!confirm(owner, kConfirmFactory)) break;
-            programState().factoryInitRequested = true;
-            int result = WriteSettings(2, owner);
-            if (result != 0) {
-                Sleep(kDefaultingPauseMs);
-                result = ReadSettings(3, owner);
-            }
-            if (result == 0) noResponse(owner);
-            programState().factoryInitRequested = false;
-            break;
-        }
-        case PrinterCommand::ListPrint:
-            if (!confirm(owner, kConfirmListPrint)) break;
-            if (WriteSettings(8, owner) == 0) noResponse(owner);
-            break;
+    const CommandOutcome outcome = RunCommand(command, w.mainWindow);
+    const bool readOrTransfer = command == Command::Reading || command == Command::Transferring;
+    if (readOrTransfer && (outcome == CommandOutcome::Done || outcome == CommandOutcome::Failed)) {
+        SetForegroundWindow(w.tabContainer);
     }
     RestoreSavedFocus();
 }
 
 // The tab container's buttons: messages owned by the tab container, the
 // focus kept locally.
-void buttonPrinterCommand(PrinterCommand command) {
+void buttonCommand(Command command) {
     ShellWindows& w = shellWindows();
-    HWND owner = w.tabContainer;
     HWND focus = GetFocus();
-    if (CheckPrinterReady() != 0) {
+    const CommandOutcome outcome = RunCommand(command, w.tabContainer);
+    if (command != Command::Defaulting || outcome == CommandOutcome::Refused) {
         SetForegroundWindow(w.tabContainer);
-        restoreFocus(focus);
-        return;
     }
-    if (command == PrinterCommand::Default) {
-        if (!confirm(owner, kConfirmDefault)) {
-            restoreFocus(focus);
-            return;
-        }
-        int result = WriteSettings(2, owner);
-        if (result != 0) {
-            Sleep(kDefaultingPauseMs);
-            result = ReadSettings(3, owner);
-        }
-        if (result == 0) noResponse(owner);
-        restoreFocus(focus);
-        return;
-    }
-    const bool read = command == PrinterCommand::Read;
-    if (!confirm(owner, read ? kConfirmRead : kConfirmTransfer)) {
-        SetForegroundWindow(w.tabContainer);
-        restoreFocus(focus);
-        return;
-    }
-    const int result = read ? ReadSettings(1, owner) : WriteSettings(1, owner);
-    if (result == 0) noResponse(owner);
-    SetForegroundWindow(w.tabContainer);
     restoreFocus(focus);
 }
 
@@ -211,33 +128,16 @@ void versionCommand() {
     ShellWindows& w = shellWindows();
     w.savedFocus = GetFocus();
     const std::string text = versionText(currentProfile());
-    ShowMessage(MB_OK, text.c_str(), kIconProgram, 0, w.mainWindow);
-    RestoreSavedFocus();
-}
-
-void fileCommand(bool open) {
-    ShellWindows& w = shellWindows();
-    w.savedFocus = GetFocus();
-    if (open) {
-        OpenSettingFile();
-    } else {
-        SaveSettingFile();
-    }
+    ShowMessage(MB_OK, text.c_str(), IDI_PROGRAM, 0, w.mainWindow);
     RestoreSavedFocus();
 }
 
 void quitFlow(HWND window) {
     ShellWindows& w = shellWindows();
     w.savedFocus = GetFocus();
-    const int answer =
-        MessageBoxA(window, kConfirmQuit, caption(), MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL) {
+    if (RunQuit(window) == QuitOutcome::Stay) {
         RestoreSavedFocus();
         return;
-    }
-    if (answer == IDYES) StoreWorkingSettings();
-    if (programState().lastExchangeFailed) {
-        ShowMessage(MB_OK, kQuitNoResponse, kIconError, 0, window);
     }
     DestroyWindow(window);
 }
@@ -288,13 +188,13 @@ INT_PTR CALLBACK tabContainerProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDC_READING:
-                    buttonPrinterCommand(PrinterCommand::Read);
+                    buttonCommand(Command::Reading);
                     return TRUE;
                 case IDC_TRANSFERRING:
-                    buttonPrinterCommand(PrinterCommand::Transfer);
+                    buttonCommand(Command::Transferring);
                     return TRUE;
                 case IDC_DEFAULTING:
-                    buttonPrinterCommand(PrinterCommand::Default);
+                    buttonCommand(Command::Defaulting);
                     return TRUE;
                 case IDC_FINISH:
                     SendMessageA(w.mainWindow, WM_CLOSE, 0, 0);
@@ -355,22 +255,22 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     SendMessageA(window, WM_CLOSE, 0, 0);
                     return 0;
                 case IDM_READING:
-                    menuPrinterCommand(PrinterCommand::Read);
+                    menuCommand(Command::Reading);
                     return 0;
                 case IDM_FILE_READING:
-                    fileCommand(true);
+                    menuCommand(Command::FileReading);
                     return 0;
                 case IDM_SAVING:
-                    fileCommand(false);
+                    menuCommand(Command::Saving);
                     return 0;
                 case IDM_TRANSFERRING:
-                    menuPrinterCommand(PrinterCommand::Transfer);
+                    menuCommand(Command::Transferring);
                     return 0;
                 case IDM_DEFAULTING:
-                    menuPrinterCommand(PrinterCommand::Default);
+                    menuCommand(Command::Defaulting);
                     return 0;
                 case IDM_FACTORY_INITIALIZING:
-                    menuPrinterCommand(PrinterCommand::FactoryInit);
+                    menuCommand(Command::FactoryInitializing);
                     return 0;
                 case IDM_HELP:
                     helpCommand();
@@ -379,7 +279,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     versionCommand();
                     return 0;
                 case IDM_LIST_PRINTING:
-                    menuPrinterCommand(PrinterCommand::ListPrint);
+                    menuCommand(Command::ListPrinting);
                     return 0;
                 default:
                     return DefWindowProcA(window, message, wParam, lParam);

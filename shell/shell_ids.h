@@ -2,11 +2,8 @@
 // resource scripts and the C++ code share one list.
 #pragma once
 
-// Icons
-#define IDI_PROGRAM 160
-#define IDI_PRINTER_ERROR 187
-#define IDI_PRINTER_INFORMATION 188
-#define IDI_PRINTER_WARNING 189
+// Icons: the message icons, then the animation frames and panel types
+#include "session/icons.h"
 #define IDI_FRAME_2 211
 #define IDI_FRAME_3 213
 #define IDI_FRAME_4 214

@@ -8,12 +8,6 @@ OsDecision classifyOperatingSystem(bool isNt, unsigned major, bool wow64) {
     return {true, true};
 }
 
-std::string appendBounded(const std::string& base, const std::string& tail) {
-    std::string result = base + tail;
-    if (result.size() > kPathLimit - 1) result.resize(kPathLimit - 1);
-    return result;
-}
-
 std::string folderOfModule(const std::string& modulePath) {
     const std::size_t cut = modulePath.find_last_of('\\');
     if (cut == std::string::npos) return modulePath;

@@ -7,12 +7,10 @@
 #include <cstddef>
 #include <string>
 
+#include "session/paths.h"
 #include "settings/profile.h"
 
 namespace panset {
-
-// Paths hold at most 260 bytes with their terminator.
-constexpr std::size_t kPathLimit = 260;
 
 struct OsDecision {
     bool useWideSpooler;
@@ -22,9 +20,6 @@ struct OsDecision {
 // `isNt`: the NT platform; `major`: its major version; `wow64`: the process
 // runs under the 32-bit layer of 64-bit Windows.
 OsDecision classifyOperatingSystem(bool isNt, unsigned major, bool wow64);
-
-// `base` + `tail`, cut so that the result fits kPathLimit with its terminator.
-std::string appendBounded(const std::string& base, const std::string& tail);
 
 // The module path cut at its last backslash (the folder of the executable).
 std::string folderOfModule(const std::string& modulePath);

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "files/files_win.h"
 #include "link/conversations_win.h"
 #include "printers/port_rules.h"
 #include "printers/printers_win.h"
 #include "settings/pages_win.h"
 #include "settings/profile.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
+#include "shell/commands_win.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_win.h"
 #include "shell/startup.h"
@@ -192,7 +192,8 @@ enum class AfterFailure { End, SelectAgain, Work };
 
 AfterFailure askAfterFailedRead(HWND window) {
     for (;;) {
-        const int answer = ShowMessage(MB_ABORTRETRYIGNORE, kReadFailed, kIconWarning, 0, window);
+        const int answer =
+            ShowMessage(MB_ABORTRETRYIGNORE, kReadFailed, IDI_PRINTER_WARNING, 0, window);
         if (answer == IDABORT) return AfterFailure::End;
         if (answer == IDRETRY) return AfterFailure::SelectAgain;
         if (answer != IDIGNORE) return AfterFailure::End;
@@ -218,24 +219,22 @@ bool InitInstance(HINSTANCE instance, int showCommand) {
         if (decision.next == SelectionNext::ShowAgain) continue;
 
         UpdateWindow(window);
-        state.firmwareLevel = 0;
-        const int read = ReadSettings(7, window);
-        if (read == 1) {
+        const ReadResult read = RunStartUpRead(window);
+        if (read == ReadResult::Done) {
             SetFocus(w.reading);
             return true;
         }
-        if (read == -1) {
-            ShowMessage(MB_OK, kOtherModelConnected, kIconWarning, 0, window);
+        if (read == ReadResult::OtherModel) {
+            ShowMessage(MB_OK, kOtherModelConnected, IDI_PRINTER_WARNING, 0, window);
             continue;
         }
-        if (read != 0) continue;
         switch (askAfterFailedRead(window)) {
             case AfterFailure::End:
                 return false;
             case AfterFailure::SelectAgain:
                 continue;
             case AfterFailure::Work:
-                LoadWorkingSettings();
+                LoadWorkingSettingsFile(window);
                 RefreshVisiblePage();
                 SetFocus(w.reading);
                 return true;

@@ -7,7 +7,7 @@
 #include "settings/catalogue.h"
 #include "settings/pages_win.h"
 #include "settings/profile.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_win.h"
 

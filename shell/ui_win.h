@@ -4,13 +4,9 @@
 
 #include <windows.h>
 
-namespace panset {
+#include "session/icons.h"
 
-// Icon numbers of the program's messages.
-constexpr int kIconProgram = 160;
-constexpr int kIconError = 187;
-constexpr int kIconInformation = 188;
-constexpr int kIconWarning = 189;
+namespace panset {
 
 // The one way to show a program message: `style` is a button set (MB_OK,
 // MB_ABORTRETRYIGNORE ...); the caption is the profile's; the text is

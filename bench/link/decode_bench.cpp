@@ -16,7 +16,7 @@ Bytes fullAnswer(const ModelProfile& profile) {
     options.panel = PanelType::Lcd;
     PrinterSimulator printer(profile, options);
     printer.hostSend(kStartToken);
-    printer.hostSend(queryBlock(profile, 7));
+    printer.hostSend(queryBlock(profile, ReadRequest::StartUp));
     Bytes answer;
     printer.hostReceive(answer);
     answer.resize(kReplyCapacity, ' ');
@@ -32,7 +32,7 @@ void BM_DecodeFullAnswer(benchmark::State& state) {
         int level = 0;
         PanelType panel = PanelType::Led;
         const DecodeResult result =
-            decodeAnswer(answer, 7, profile, profile.modelAnswers[0].modelCode,
+            decodeAnswer(answer, ReadRequest::StartUp, profile, profile.modelAnswers[0].modelCode,
                          {values, model, level, panel}, nullptr);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(values.data());

@@ -13,7 +13,7 @@
 #include "link/conversations.h"
 #include "link/mailbox_link.h"
 #include "link/mailbox_win.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 using namespace panset;
 
@@ -28,6 +28,8 @@ class QuietUi : public ConversationUi {
         std::printf("message: %s\n", text.c_str());
         ++messages;
     }
+    bool confirm(const std::string&) override { return true; }
+    QuitAnswer askQuit(const std::string&) override { return QuitAnswer::No; }
     void refreshPage() override {}
     void collectPage() override {}
     void printFinished() override {}
@@ -85,9 +87,9 @@ int main(int argc, char** argv) {
         LARGE_INTEGER frequency, t0, t1, t2;
         ::QueryPerformanceFrequency(&frequency);
         ::QueryPerformanceCounter(&t0);
-        const int read = readSettings(1, context);
+        const int read = static_cast<int>(readSettings(ReadRequest::Reading, context));
         ::QueryPerformanceCounter(&t1);
-        const int written = writeSettings(1, context);
+        const int written = writeSettings(WriteRequest::Transferring, context) ? 1 : 0;
         ::QueryPerformanceCounter(&t2);
         if (read != 1 || written != 1) {
             std::printf("round %d failed: read %d, transfer %d\n", round, read, written);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/setting_file.h"
+#include "session/paths.h"
 #include "settings/profile.h"
 
 namespace panset {
@@ -192,7 +193,7 @@ TEST(SettingFileImage, WorkingImageIsTheFileOnlyWhenReadWhole) {
     EXPECT_EQ(workingSettingsFromFile(profile, false, bytes.data(), length), defaults);
 }
 
-TEST(WorkingSettingsPath, LongFolderIsCutNeverOverrun) {
+TEST(WorkingSettingsPath, LongFolderIsCutToThePathLimit) {
     struct Case {
         std::size_t folderLength;
         const char* name;
@@ -204,16 +205,8 @@ TEST(WorkingSettingsPath, LongFolderIsCutNeverOverrun) {
         SCOPED_TRACE(c.folderLength);
         const std::string folder = "C:" + std::string(c.folderLength, 'f');
         const std::string whole = folder + "\\" + c.name;
-        // Room after the 260 bytes shows any write past them.
-        char buffer[kPathBufferSize + 16];
-        std::memset(buffer, '#', sizeof buffer);
-        const std::size_t length =
-            composeBoundedPath(buffer, kPathBufferSize, folder.c_str(), c.name);
-        const std::size_t expected = std::min(whole.size(), kPathBufferSize - 1);
-        EXPECT_EQ(length, expected);
-        EXPECT_EQ(std::string(buffer), whole.substr(0, expected));
-        EXPECT_EQ(buffer[kPathBufferSize - 1], '\0');
-        for (std::size_t i = kPathBufferSize; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '#');
+        const std::string path = pathInFolder(folder, c.name);
+        EXPECT_EQ(path, whole.substr(0, std::min(whole.size(), kPathLimit - 1)));
     }
     const std::string cut =
         workingSettingsPath(std::string(300, 'd'), profilePanseta2(), PanelType::Lcd);

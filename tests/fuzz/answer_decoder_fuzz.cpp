@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     const auto profiles = allProfiles();
     const ModelProfile& profile = *profiles[data[0] % profiles.size()];
-    const int codes[] = {7, 1, 3};
-    const int requestCode = codes[(data[1] >> 1) % 3];
+    const ReadRequest requests[] = {ReadRequest::StartUp, ReadRequest::Reading,
+                                    ReadRequest::AfterDefaulting};
+    const ReadRequest request = requests[(data[1] >> 1) % 3];
     PanelType panel = (data[1] & 1) ? PanelType::Lcd : PanelType::Led;
     const Bytes answer(data + 2, data + size);
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int firmwareLevel = 0;
     std::size_t refused = 0;
     const DecodeResult result = decodeAnswer(
-        answer, requestCode, profile, profile.defaultModelCode,
+        answer, request, profile, profile.defaultModelCode,
         {readValues, reportedModelCode, firmwareLevel, panel}, [&](const SettingItem& item) {
             if (item.valueIndex < 0 || item.valueIndex >= profile.catalogue->itemCount()) {
                 __builtin_trap();

@@ -53,7 +53,7 @@ Decoded decode(const ModelProfile& profile, const Bytes& answer, int requestCode
     d.values.assign(profile.catalogue->itemCount(), 0xEE);  // what an earlier read left
     DecodeTarget target{d.values, d.modelCode, d.firmwareLevel, d.panel};
     d.result = decodeAnswer(
-        answer, requestCode, profile, selectedModel, target,
+        answer, static_cast<ReadRequest>(requestCode), profile, selectedModel, target,
         [&](const SettingItem& item) { d.refusedCodes.push_back(item.itemErrorCode); });
     return d;
 }
@@ -302,7 +302,7 @@ TEST(QueryBlocks, PerBuildAndRequestCode) {
     };
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.profile().programStem + " " + std::to_string(c.code));
-        EXPECT_EQ(queryBlock(c.profile(), c.code), c.bytes);
+        EXPECT_EQ(queryBlock(c.profile(), static_cast<ReadRequest>(c.code)), c.bytes);
     }
     EXPECT_EQ(kStartToken, std::string("\x1b"
                                        "eONLINE"));

@@ -1,2 +1,2 @@
-# The library's portable half is not part of panset_core.
+# The library's portable half is a library of its own.
 target_link_libraries(test_${name} PRIVATE nplink_portable)

@@ -261,7 +261,7 @@ TEST(CheckPrinterReady, DecisionTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ReadinessDecision decision = decideReadiness(c.refresh, c.printer);
-        EXPECT_EQ(decision.result, c.result);
+        EXPECT_EQ(static_cast<int>(decision.result), c.result);
         EXPECT_EQ(textOf(decision.message), c.text);
         EXPECT_EQ(decision.message.icon, c.icon);
     }

@@ -76,7 +76,7 @@ void readsThroughTheMonitor(bool global) {
     std::string failure;
     WCHECK(link.start(failure));
     WCHECK(link.send(kStartToken));
-    WCHECK(link.send(queryBlock(profile, 7)));
+    WCHECK(link.send(queryBlock(profile, ReadRequest::StartUp)));
     Bytes reply;
     WCHECK(link.receive(reply));
     const std::string text(reply.begin(), reply.end());

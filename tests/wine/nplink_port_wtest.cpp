@@ -300,7 +300,7 @@ void printerBehindTheServer(const Nplink& np) {
     WCHECK(port != NP_INVALID_HANDLE);
     if (port == NP_INVALID_HANDLE) return;
     const panset::ModelProfile& profile = panset::profilePanseta2();
-    const std::string query = panset::queryBlock(profile, 7);
+    const std::string query = panset::queryBlock(profile, panset::ReadRequest::StartUp);
     DWORD written = 0;
     WCHECK_EQ(np.writePort(port, panset::kStartToken.data(),
                            static_cast<int>(panset::kStartToken.size()), &written),

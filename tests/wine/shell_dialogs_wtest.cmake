@@ -4,5 +4,5 @@ target_sources(shell_dialogs_wtest PRIVATE
     ${CMAKE_SOURCE_DIR}/profiles/panseta2/current_profile.cpp
     ${CMAKE_SOURCE_DIR}/profiles/panseta2/panseta2.rc)
 target_link_libraries(shell_dialogs_wtest PRIVATE
-    "$<LINK_GROUP:RESCAN,panset_core_win,profile_panseta2,profile_common,panset_core>"
+    panset_win profile_panseta2
     ${PANSET_SYSTEM_LIBS})

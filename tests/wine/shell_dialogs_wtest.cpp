@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "settings/profile.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
 #include "shell/ui_win.h"
 #include "support/printer_dialog.h"
 #include "support/shell_driver.h"
@@ -42,7 +42,8 @@ void checkShowMessage() {
     for (const Case& c : cases) {
         int pressed = 0;
         std::thread shower([&] {
-            pressed = panset::ShowMessage(MB_OK, c.text, panset::kIconError, c.code, nullptr);
+            pressed =
+                panset::ShowMessage(MB_OK, c.text, panset::IDI_PRINTER_ERROR, c.code, nullptr);
         });
         HWND box = wtest::waitProgramMessage(GetCurrentProcessId(), 10000);
         WCHECK(box != nullptr);
@@ -57,8 +58,8 @@ void checkShowMessage() {
     // Abort/Retry/Ignore hands back the button pressed.
     int pressed = 0;
     std::thread shower([&] {
-        pressed =
-            panset::ShowMessage(MB_ABORTRETRYIGNORE, "Continue?", panset::kIconWarning, 0, nullptr);
+        pressed = panset::ShowMessage(MB_ABORTRETRYIGNORE, "Continue?", panset::IDI_PRINTER_WARNING,
+                                      0, nullptr);
     });
     HWND box = wtest::waitProgramMessage(GetCurrentProcessId(), 10000);
     WCHECK(box != nullptr);

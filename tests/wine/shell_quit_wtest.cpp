@@ -4,7 +4,9 @@
 // did not respond, owned by the main window, before the window goes away,
 // and the program still ends with 0. In a second run, Defaulting whose write
 // fails shows the no-response message at once, reads nothing after it, and
-// the quit warns again.
+// the quit warns again. In a third, the working settings file is read-only:
+// Yes to the quit question shows the failure and keeps the window (the
+// values are not lost); the second quit, answered No, ends the program.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,6 +29,7 @@ const char kTurnOn[] = "No response from Printer. Turn on the printer";
 const char kNoResponse[] =
     "There is no response from Printer.\n\nThe current status is that Printer is not connected, "
     "Power off, or Offline.\n\nRe-start up the printer";
+const char kWorkingFileFailed[] = "Failed to open the temporary setting file \"panset.ini\" ";
 constexpr int kBusyText = 1054;
 
 // Chooses the seeded printer and works without it after the failed read.
@@ -130,6 +133,48 @@ void checkFailedDefaulting() {
     kill(process);
 }
 
+void checkQuitKeepsTheWindowWhenTheValuesCannotBeStored() {
+    const std::string working = workingSettingsFile("tr51ace.ini");
+    WCHECK(writeWorkingSettings("tr51ace.ini", std::string(137, '\0')));
+    WCHECK(SetFileAttributesA(working.c_str(), FILE_ATTRIBUTE_READONLY));
+    MonitorRun silent = startMonitor("PANSETA2", "shell_readonly", "--no-answer");
+    Process process;
+    HWND main = startWithoutPrinter(process);
+    stopMonitor(silent);
+    if (main != nullptr) {
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        HWND quit = waitProgramMessage(process.id, 10000);
+        WCHECK(quit != nullptr);
+        if (quit != nullptr) answerMessage(quit, IDYES);
+        HWND failure = waitProgramMessage(process.id, 10000);
+        WCHECK(failure != nullptr);
+        if (failure != nullptr) {
+            WCHECK_EQ(messageBoxText(failure), std::string(kWorkingFileFailed));
+            answerMessage(failure, IDOK);
+        }
+        // The quit was cancelled: no further message, the window stays.
+        WCHECK(waitProgramMessage(process.id, 2000) == nullptr);
+        WCHECK(IsWindow(main) && IsWindowVisible(main));
+        WCHECK(!waitExit(process, 500));
+        // The file kept its old bytes.
+        WCHECK_EQ(readWorkingSettings("tr51ace.ini"), std::string(137, '\0'));
+
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        HWND again = waitProgramMessage(process.id, 10000);
+        WCHECK(again != nullptr);
+        if (again != nullptr) {
+            WCHECK_EQ(messageBoxText(again), std::string(kQuit));
+            answerMessage(again, IDNO);
+        }
+        DWORD exitCode = 1;
+        WCHECK(waitExit(process, 20000, &exitCode));
+        WCHECK_EQ(exitCode, 0u);
+    }
+    kill(process);
+    SetFileAttributesA(working.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(working.c_str());
+}
+
 }  // namespace
 
 int main() {
@@ -140,5 +185,6 @@ int main() {
     WCHECK(addPrinter(seed));
     checkQuitWarning();
     checkFailedDefaulting();
+    checkQuitKeepsTheWindowWhenTheValuesCannotBeStored();
     return finish();
 }

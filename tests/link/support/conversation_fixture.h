@@ -38,6 +38,18 @@ class RecordingUi : public ConversationUi {
         messages.push_back({text, icon, itemErrorCode});
         events.push_back("message:" + std::to_string(icon));
     }
+    // Questions are answered from the queues, OK and No when they are empty.
+    bool confirm(const std::string& question) override {
+        events.push_back("confirm:" + question);
+        if (confirmAnswers.empty()) return true;
+        const bool answer = confirmAnswers.front();
+        confirmAnswers.erase(confirmAnswers.begin());
+        return answer;
+    }
+    QuitAnswer askQuit(const std::string& question) override {
+        events.push_back("quit?:" + question);
+        return quitAnswer;
+    }
     void refreshPage() override { events.push_back("refresh"); }
     void collectPage() override { events.push_back("collect"); }
     void printFinished() override { events.push_back("printFinished"); }
@@ -48,6 +60,8 @@ class RecordingUi : public ConversationUi {
         int icon;
         int itemErrorCode;
     };
+    std::vector<bool> confirmAnswers;
+    QuitAnswer quitAnswer = QuitAnswer::No;
     std::vector<std::string> events;
     std::vector<Message> messages;
     std::vector<Bytes> traces;
@@ -140,8 +154,14 @@ class ConversationBench : public LinkProvider {
         return mailboxLink;
     }
 
-    int read(int requestCode) { return readSettings(requestCode, context); }
-    int write(int requestCode) { return writeSettings(requestCode, context); }
+    // By the request codes of the wire, so that a test can also try a code
+    // that is not a read or not a write.
+    int read(int requestCode) {
+        return static_cast<int>(readSettings(static_cast<ReadRequest>(requestCode), context));
+    }
+    int write(int requestCode) {
+        return writeSettings(static_cast<WriteRequest>(requestCode), context) ? 1 : 0;
+    }
 
     // Every send the simulator received, joined.
     std::vector<std::string> sends() const { return printer.sends; }

@@ -17,6 +17,17 @@ enum class PortState : std::int32_t {
     Unsupported = 255,
 };
 
+// The readiness check before every printer command: Ready, or why the
+// printer is refused (its message has been shown).
+enum class Readiness : int {
+    Ready = 0,
+    JobsWaiting = 1,
+    Deleted = 2,
+    NotReadable = 4,
+    NoMemory = 8,
+    PortUnusable = 16,
+};
+
 constexpr int kModelCodeUndecided = 0;
 constexpr int kModelCodeOther = 255;
 

@@ -1,11 +1,12 @@
-// The program state created at start-up and kept for the whole run. One
-// instance per program; portable code takes what it needs as parameters,
-// the Win32 layer reaches it through programState().
+// The program state created at start-up and kept for the whole run: the
+// current and read values, the chosen printer, the panel type and the flags
+// the commands share. One instance per program; the core takes what it needs
+// as parameters, the front end reaches it through programState().
 #pragma once
 
 #include <string>
 
-#include "printers/printer_target.h"
+#include "session/printer_target.h"
 #include "settings/catalogue.h"
 #include "settings/profile.h"
 
@@ -31,5 +32,9 @@ ProgramState& programState();
 
 // Sizes the value arrays for the profile and presets the printer's model code.
 void initProgramState(ProgramState& state, const ModelProfile& profile);
+
+// Run-time panel type, LED at start. Only profiles with a panel type hold LCD.
+PanelType panelType();
+void setPanelType(PanelType type);
 
 }  // namespace panset

@@ -1,6 +1,15 @@
-#include "shell/program_state.h"
+#include "session/program_state.h"
+
+#include <atomic>
 
 namespace panset {
+
+namespace {
+std::atomic<PanelType> g_panelType{PanelType::Led};
+}  // namespace
+
+PanelType panelType() { return g_panelType.load(); }
+void setPanelType(PanelType type) { g_panelType.store(type); }
 
 ProgramState& programState() {
     static ProgramState state;

@@ -1,0 +1,36 @@
+// What the core asks of a front end: the program's messages and questions,
+// the busy notice and cursor while a command works, and the visible page.
+// The Win32 front end draws them as dialogs; tests record them.
+#pragma once
+
+#include <string>
+
+#include "session/icons.h"
+
+namespace panset {
+
+// The answer to the quit question.
+enum class QuitAnswer { Yes, No, Cancel };
+
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    // A program message with an OK button and the profile's caption. With an
+    // item-error code of the profile's range the text names the item.
+    virtual void showMessage(const std::string& text, int icon, int itemErrorCode) = 0;
+    // An OK / Cancel question; true for OK.
+    virtual bool confirm(const std::string& question) = 0;
+    // The Yes / No / Cancel question of the quit.
+    virtual QuitAnswer askQuit(const std::string& question) = 0;
+    virtual void showBusyNotice(const std::string& text) = 0;
+    virtual void destroyBusyNotice() = 0;
+    virtual void setBusyCursor(bool wait) = 0;
+    // Reload the visible page from the current values, and store its
+    // selections back into them.
+    virtual void refreshPage() = 0;
+    virtual void collectPage() = 0;
+    // The modal notice after list printing.
+    virtual void printFinished() = 0;
+};
+
+}  // namespace panset

@@ -1,0 +1,17 @@
+// The commands on the program's own state, with the windows of this front
+// end: messages and questions owned by `owner`, the busy notice, the pages,
+// the spooler's readiness check and the file dialogs.
+#pragma once
+
+#include <windows.h>
+
+#include "commands/commands.h"
+
+namespace panset {
+
+CommandOutcome RunCommand(Command command, HWND owner);
+ReadResult RunStartUpRead(HWND owner);
+QuitOutcome RunQuit(HWND owner);
+void LoadWorkingSettingsFile(HWND owner);
+
+}  // namespace panset
