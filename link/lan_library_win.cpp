@@ -2,18 +2,21 @@
 
 #include <string>
 
+#include "nplink/nplink.h"
+
 namespace panset {
 
 namespace {
 
-// The library's entry points as both libraries shape them.
-typedef int(WINAPI* StartupFn)(HINSTANCE);
-typedef int(WINAPI* CleanupFn)(void);
-typedef INT_PTR(WINAPI* OpenPortFn)(const char*);
-typedef int(WINAPI* ReadPortFn)(INT_PTR, char*, int, int*);
-typedef int(WINAPI* WritePortFn)(INT_PTR, const char*, int, DWORD*);
-typedef int(WINAPI* ClosePortFn)(INT_PTR);
-typedef int(WINAPI* GetErrorFn)(INT_PTR);
+// The entry points the conversations call: both libraries shape them as
+// nplink does.
+using StartupFn = NpStartupFn;
+using CleanupFn = NpCleanupFn;
+using OpenPortFn = NpOpenPortFn;
+using ReadPortFn = NpReadPortFn;
+using WritePortFn = NpWritePortFn;
+using ClosePortFn = NpClosePortFn;
+using GetErrorFn = NpGetErrorFn;
 
 const char* const kNplinkNames[] = {
     "Startup",       "Cleanup",     "OpenPort",   "ClosePort",
