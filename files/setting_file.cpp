@@ -80,7 +80,7 @@ std::size_t settingFileLength(const ModelProfile& profile) {
 }
 
 bool checksFileAgainstPrinter(const ModelProfile& profile) {
-    return profile.programStem == "PANSET";
+    return profile.checksFileAgainstPrinter;
 }
 
 bool printerRefusesFile(const std::uint8_t* bytes, std::size_t count, int modelCode,

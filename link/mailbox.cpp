@@ -20,11 +20,7 @@ std::size_t MailboxRecord::replyLength() const {
     return value > kMailboxDataSize ? kMailboxDataSize : value;
 }
 
-OddStatusRule oddStatusRule(const ModelProfile& profile) {
-    return profile.programStem == "PANSETB1" || profile.programStem == "PANSETA1"
-               ? OddStatusRule::Command
-               : OddStatusRule::Length;
-}
+OddStatusRule oddStatusRule(const ModelProfile& profile) { return profile.oddStatusRule; }
 
 bool MailboxTransport::initialise() {
     buffer_ = MailboxRecord();

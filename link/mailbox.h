@@ -67,9 +67,7 @@ class Clock {
     virtual std::int64_t nowMilliseconds() = 0;
 };
 
-// How a status other than Failed and Done counts: the three newer-named
-// builds return the request's length, PANSETB1 and PANSETA1 its command.
-enum class OddStatusRule { Length, Command };
+// How a status other than Failed and Done counts (the profile's rule).
 OddStatusRule oddStatusRule(const ModelProfile& profile);
 
 // A request that stays Pending this long ends as failed.

@@ -29,21 +29,20 @@ bool matchesAt(const Bytes& answer, std::size_t position, const std::string& tex
     return std::memcmp(answer.data() + position, text.data(), text.size()) == 0;
 }
 
-bool isPanset(const ModelProfile& profile) { return profile.programStem == "PANSET"; }
-
 }  // namespace
 
-bool queriesEndWithExit(const ModelProfile& profile) { return isPanset(profile); }
+bool queriesEndWithExit(const ModelProfile& profile) { return profile.queriesEndWithExit; }
 
 std::string queryBlock(const ModelProfile& profile, ReadRequest request) {
-    const bool panset = isPanset(profile);
+    const std::string options = profile.asksOptions ? kOptionQuery : std::string();
+    const std::string end = profile.queriesEndWithExit ? kExitToken : std::string();
     switch (request) {
         case ReadRequest::StartUp:
-            return panset ? kModelQuery + kVersionQuery + kNvramQuery + kExitToken
-                          : kModelQuery + kOptionQuery + kVersionQuery + kNvramQuery;
+            return kModelQuery + options + kVersionQuery + kNvramQuery + end;
         case ReadRequest::Reading:
         case ReadRequest::AfterDefaulting:
-            return panset ? kNvramQuery + kExitToken : kNvramQuery + std::string(8, '\0');
+            return profile.queriesEndWithExit ? kNvramQuery + kExitToken
+                                              : kNvramQuery + std::string(8, '\0');
         default:
             return std::string();
     }
@@ -167,7 +166,7 @@ DecodeResult decodeAnswer(const Bytes& answer, ReadRequest request, const ModelP
             return result;
         }
         position = model.position;
-        if (!isPanset(profile)) position = scanOptions(answer, position, target.panel);
+        if (profile.asksOptions) position = scanOptions(answer, position, target.panel);
         position = scanVersion(answer, position, profile, target.firmwareLevel);
     }
     result.nvramSeen = scanSettings(answer, position, *profile.catalogue, target.readValues,

@@ -104,11 +104,7 @@ DecodeResult decodeAnswer(const Bytes& answer, ReadRequest request, const ModelP
                           int selectedModelCode, DecodeTarget target, const RefusedItem& refused);
 
 // What the transfer stream depends on besides the values.
-struct TransferContext {
-    PanelType panel;
-    int firmwareLevel;
-    int modelCode;  // the chosen printer's
-};
+using TransferContext = RuleContext;
 
 // The transfer stream of the profile's build. A value with no entry in its
 // current list leaves its line out (the printer keeps its own value).

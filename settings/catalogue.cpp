@@ -1,5 +1,6 @@
 #include "settings/catalogue.h"
 
+#include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
@@ -89,6 +90,17 @@ SettingValues SettingCatalogue::defaults() const {
     SettingValues values(items_.size());
     for (const SettingItem& entry : items_) values[entry.valueIndex] = entry.defaultIndex;
     return values;
+}
+
+std::vector<const SettingItem*> SettingCatalogue::wireItems() const {
+    std::vector<const SettingItem*> sent;
+    for (const SettingItem& entry : items_) {
+        if (entry.wirePosition >= 0) sent.push_back(&entry);
+    }
+    std::stable_sort(sent.begin(), sent.end(), [](const SettingItem* a, const SettingItem* b) {
+        return a->wirePosition < b->wirePosition;
+    });
+    return sent;
 }
 
 std::vector<std::pair<int, std::uint8_t>> SettingCatalogue::emulationReset(

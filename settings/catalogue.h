@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/item_rules.h"
+
 namespace panset {
 
 enum class PageId : std::uint8_t { Menu1 = 0, Menu2 = 1, Hardware = 2, Adjust = 3, Config = 4 };
@@ -59,6 +61,17 @@ struct SettingItem {
     std::string transferLabel;  // label token in the transfer stream ("EMULATE:", "STATUS:")
     int itemErrorCode;          // code passed to ShowMessage when a received value is refused
     int emulateIndex;           // valueIndex of the EMULATE item of the item's menu, or -1
+    // The page enables the item and its label exactly when `enabledWhen`
+    // holds; with `onlyDisables` a refresh disables it but never enables it
+    // again (the firmware rules of AUTO-PR).
+    Condition enabledWhen = always();
+    bool onlyDisables = false;
+    // The transfer stream: the line's place (-1: never sent), the rule that
+    // sends it, an empty line before it, and where it stands in its group.
+    int wirePosition = -1;
+    Condition sentWhen = always();
+    Condition emptyLineBefore = never();
+    LinePlace linePlace = LinePlace::InGroup;
 };
 
 struct WireGroupInfo {
@@ -98,6 +111,9 @@ class SettingCatalogue {
 
     SettingValues defaults() const;
 
+    // The items the transfer stream sends, in wire order.
+    std::vector<const SettingItem*> wireItems() const;
+
     // Reset indices of the other items of a menu page when its EMULATE changes
     // to `emulation`: pairs of valueIndex and index.
     std::vector<std::pair<int, std::uint8_t>> emulationReset(PageId page,
@@ -117,6 +133,18 @@ class SettingCatalogue {
     std::vector<std::string> errorNames_;
     std::vector<std::pair<int, std::string>> extraErrorNames_;
 };
+
+// What the rules look at besides the values: the panel type, and the
+// firmware level and model code of the chosen printer.
+struct RuleContext {
+    PanelType panel;
+    int firmwareLevel;
+    int modelCode;
+};
+
+// Whether `condition` holds for `item` of the catalogue at the values `v`.
+bool holds(const Condition& condition, const SettingCatalogue& catalogue, const SettingItem& item,
+           const SettingValues& v, const RuleContext& context);
 
 // The composed item-error text of ShowMessage, at most 511 characters; the
 // text unchanged when the code names no item of the catalogue.

@@ -22,6 +22,23 @@ struct VersionBlock {
     std::string comments;         // Comments and InternalName
 };
 
+// Page geometry in dialog units: page size, rows of a column, and the x of
+// the labels and lists of the (up to) three columns.
+struct PageGrid {
+    int width;
+    int height;
+    int rowsPerColumn;
+    int labelX[3];
+    int listX[3];
+};
+
+// How a mailbox status other than Failed and Done counts: as the request's
+// length, or as its command.
+enum class OddStatusRule { Length, Command };
+
+// The control identifiers of the panel-type dialog's radio buttons.
+enum class PanelTypeButtons { Ace, Tr5x00 };
+
 struct ModelProfile {
     std::string programStem;       // "PANSETA2"
     std::string programStemLower;  // "panseta2": window class and trace log
@@ -51,6 +68,16 @@ struct ModelProfile {
     bool programFolderFromExe;
     int defaultModelCode;    // ModelCode preset in the PrinterTarget at start
     std::string noticeLine;  // the maker's notice line of the version text
+
+    // How the program behaves where the builds differ.
+    PageGrid pageGrid;
+    bool standbyLastOnHardware;   // the HARDWARE page holds STANDBY last (highest control)
+    bool asksOptions;             // the start-up read asks "?OPTION" and scans its answer
+    bool queriesEndWithExit;      // query blocks end with "EXIT   \r"; reads send no EXIT
+    bool sendsInitialForFactory;  // factory initialising sends "INITIAL\r", not "DEFAULT\r"
+    OddStatusRule oddStatusRule;
+    bool checksFileAgainstPrinter;  // a setting file is refused when the printer cannot take it
+    PanelTypeButtons panelTypeButtons;
 };
 
 // The five profiles, for code and tests that look at all of them.

@@ -63,10 +63,9 @@ INT_PTR CALLBACK printFinishedProc(HWND dialog, UINT message, WPARAM wParam, LPA
     }
 }
 
-// PANSETB1 and PANSETA1 number the panel-type radio buttons differently.
+// The TR5x00 dialogs number the panel-type radio buttons differently.
 void panelRadioIds(int* led, int* lcd) {
-    const std::string& stem = currentProfile().programStem;
-    const bool older = stem == "PANSETB1" || stem == "PANSETA1";
+    const bool older = currentProfile().panelTypeButtons == PanelTypeButtons::Tr5x00;
     *led = older ? IDC_PANEL_LED_OLDER : IDC_PANEL_LED;
     *lcd = older ? IDC_PANEL_LCD_OLDER : IDC_PANEL_LCD;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "profiles/common/catalogue_rules.h"
 #include "profiles/common/option_lists.h"
 
 namespace panset {
@@ -316,6 +317,7 @@ class CatalogueBuilder {
             {WireGroup::Config, "CONFIG  ", "CONFIG :"},
             {WireGroup::GapAdj, "GAP-ADJ ", "GAP-ADJ:"},
         };
+        rules::applyItemRules(items_, {rules::commonRules(), rules::aceRules()});
         return SettingCatalogue(std::move(items_), std::move(groups), kItemErrorFirst,
                                 kItemErrorLast, std::move(errorNames_));
     }

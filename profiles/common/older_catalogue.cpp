@@ -269,6 +269,7 @@ SettingCatalogue buildCatalogue(const std::vector<Row>& rows, const TooltipOverr
         if (!named) extraNames.emplace_back(code, entry.name);
     }
 
+    rules::applyItemRules(items, {rules::commonRules(), rules::olderRules(), shape.modelRules});
     return SettingCatalogue(std::move(items), std::move(groups), kItemErrorFirst,
                             shape.itemErrorLast, itemErrorNames(), std::move(extraNames));
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "profiles/common/catalogue_rules.h"
 #include "settings/catalogue.h"
 
 namespace panset::older {
@@ -53,6 +54,7 @@ struct CatalogueShape {
     bool hasGapAdj;     // AMOUNT is read and sent in its own group
     int itemErrorLast;  // last code ShowMessage composes text for
     std::vector<std::pair<int, std::string>> extraErrorNames;
+    std::span<const rules::ItemRules> modelRules;  // after the rules all three share
 };
 
 // Throws std::logic_error on a row without a tooltip or with a text that

@@ -104,7 +104,7 @@ SettingCatalogue buildTr5x00Catalogue(Tr5x00 model) {
         {"PRT-CUT", "Set the cut value for continuous forms"},
         {"SETSLNT", "Set the slant for single sheets"},
     };
-    CatalogueShape shape{true, 187, {}};
+    CatalogueShape shape{true, 187, {}, rules::tr5x00Rules()};
     if (tr5300) shape.extraErrorNames = {{500, "15CPI"}, {501, "15CPI"}};
     return buildCatalogue(rows, tooltips, shape);
 }

@@ -73,7 +73,7 @@ SettingCatalogue buildPanset() {
         {"ON-LOAD", "POST-loading status in offline mode"},
         {"CONT-PE", "Set the timing of Paper end detection"},
     };
-    return older::buildCatalogue(rows, tooltips, {false, 188, {}});
+    return older::buildCatalogue(rows, tooltips, {false, 188, {}, rules::pansetRules()});
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#include "settings/catalogue.h"
+
+namespace panset {
+
+namespace {
+
+constexpr const char* kLineEntryText = "LINE   ";
+constexpr int kLineEntry = 14;            // "LINE   " among the 15 lengths
+constexpr int kLineEntryUnderEscP2 = 37;  // ... among the 38 lengths
+
+const SettingItem* findOnPage(const SettingCatalogue& catalogue, PageId page, const char* name) {
+    for (const SettingItem& entry : catalogue.items()) {
+        if (entry.page == page && entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+// The option text an item's byte shows, or nullptr when it shows none.
+const OptionText* shownText(const SettingCatalogue& catalogue, const SettingItem* entry,
+                            const SettingValues& v, PanelType panel) {
+    return entry == nullptr ? nullptr : catalogue.optionText(entry->valueIndex, v, panel);
+}
+
+bool shows(const SettingCatalogue& catalogue, const SettingItem* entry, const SettingValues& v,
+           PanelType panel, const char* text) {
+    const OptionText* shown = shownText(catalogue, entry, v, panel);
+    return shown != nullptr && *shown == text;
+}
+
+// The EMULATE byte of the item's menu, or -1 when the item has none.
+int emulationOf(const SettingItem& item, const SettingValues& v) {
+    const int index = item.emulateIndex;
+    return index >= 0 && static_cast<std::size_t>(index) < v.size() ? v[index] : -1;
+}
+
+bool modelIsOneOf(const Condition& condition, int modelCode) {
+    return modelCode == condition.modelCodes[0] ||
+           (condition.modelCodes[1] != 0 && modelCode == condition.modelCodes[1]);
+}
+
+}  // namespace
+
+bool holds(const Condition& condition, const SettingCatalogue& catalogue, const SettingItem& item,
+           const SettingValues& v, const RuleContext& context) {
+    switch (condition.rule) {
+        case Rule::Always:
+            return true;
+        case Rule::Never:
+            return false;
+        case Rule::EmulationIs:
+            return emulationOf(item, v) == condition.emulation;
+        case Rule::EmulationIsNot:
+            return emulationOf(item, v) != condition.emulation;
+        case Rule::PageLengthShowsLine:
+            return shows(catalogue, findOnPage(catalogue, item.page, "PAGE LG"), v, context.panel,
+                         kLineEntryText);
+        case Rule::PageLengthHoldsLine: {
+            const SettingItem* length = findOnPage(catalogue, item.page, "PAGE LG");
+            if (length == nullptr || static_cast<std::size_t>(length->valueIndex) >= v.size()) {
+                return false;
+            }
+            const int held = v[length->valueIndex];
+            const bool escP2 = emulationOf(item, v) == static_cast<int>(Emulation::EscP2);
+            return held == kLineEntry || (escP2 && held == kLineEntryUnderEscP2);
+        }
+        case Rule::ConfigShows:
+            return shows(catalogue, findOnPage(catalogue, PageId::Config, condition.item), v,
+                         context.panel, condition.text);
+        case Rule::ConfigShowsNot:
+            return !shows(catalogue, findOnPage(catalogue, PageId::Config, condition.item), v,
+                          context.panel, condition.text);
+        case Rule::ModelCodeIs:
+            return context.modelCode == condition.modelCodes[0];
+        case Rule::FirmwareAtLeast:
+            return context.firmwareLevel >= condition.firmwareLevel;
+        case Rule::ModelWithFirmwareAtLeast:
+            return modelIsOneOf(condition, context.modelCode) &&
+                   context.firmwareLevel >= condition.firmwareLevel;
+        case Rule::NotModelBelowFirmware:
+            return !(modelIsOneOf(condition, context.modelCode) &&
+                     context.firmwareLevel < condition.firmwareLevel);
+    }
+    return false;
+}
+
+}  // namespace panset
