@@ -18,18 +18,6 @@ using WritePortFn = NpWritePortFn;
 using ClosePortFn = NpClosePortFn;
 using GetErrorFn = NpGetErrorFn;
 
-const char* const kNplinkNames[] = {
-    "Startup",       "Cleanup",     "OpenPort",   "ClosePort",
-    "ReadPort",      "WritePort",   "RecvPort",   "WritePort_Async",
-    "OpenStatus",    "CloseStatus", "GetStatus",  "GetDeviceID",
-    "OpenSearch",    "CloseSearch", "SendSearch", "SendSearch_DHCPreq",
-    "GetError",      "SetUseICMP",  "SendCancel", "SendICMP",
-    "SendICMP_Async"};
-const char* const kLxlinkNames[] = {
-    "Startup",    "Cleanup",     "OpenPort",   "ClosePort",   "ReadPort",   "WritePort",
-    "OpenStatus", "CloseStatus", "GetStatus",  "GetDeviceID", "OpenSearch", "CloseSearch",
-    "SendSearch", "GetError",    "SetUseICMP", "SendCancel",  "SendICMP"};
-
 template <typename Fn>
 Fn as(FARPROC proc) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(proc));
@@ -40,18 +28,13 @@ Fn as(FARPROC proc) {
 bool LoadedLanLibrary::load() {
     module_ = ::LoadLibraryA(profile_.lanLibrary.c_str());
     if (module_ == nullptr) return false;
-    const bool newer = profile_.lanEntryPrefix == "Np";
-    const char* const* names = newer ? kNplinkNames : kLxlinkNames;
-    const std::size_t count = newer ? sizeof(kNplinkNames) / sizeof(kNplinkNames[0])
-                                    : sizeof(kLxlinkNames) / sizeof(kLxlinkNames[0]);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string name = profile_.lanEntryPrefix + names[i];
+    for (const std::string& base : *profile_.lanEntryNames) {
+        const std::string name = profile_.lanEntryPrefix + base;
         FARPROC proc = ::GetProcAddress(module_, name.c_str());
         if (proc == nullptr) {
             unload();
             return false;
         }
-        const std::string base = names[i];
         if (base == "Startup") startup_ = proc;
         if (base == "Cleanup") cleanup_ = proc;
         if (base == "OpenPort") openPort_ = proc;

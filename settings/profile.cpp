@@ -2,6 +2,18 @@
 
 namespace panset {
 
+const std::vector<std::string> kNplinkEntryNames = {
+    "Startup",       "Cleanup",     "OpenPort",   "ClosePort",
+    "ReadPort",      "WritePort",   "RecvPort",   "WritePort_Async",
+    "OpenStatus",    "CloseStatus", "GetStatus",  "GetDeviceID",
+    "OpenSearch",    "CloseSearch", "SendSearch", "SendSearch_DHCPreq",
+    "GetError",      "SetUseICMP",  "SendCancel", "SendICMP",
+    "SendICMP_Async"};
+const std::vector<std::string> kLxlinkEntryNames = {
+    "Startup",    "Cleanup",     "OpenPort",   "ClosePort",   "ReadPort",   "WritePort",
+    "OpenStatus", "CloseStatus", "GetStatus",  "GetDeviceID", "OpenSearch", "CloseSearch",
+    "SendSearch", "GetError",    "SetUseICMP", "SendCancel",  "SendICMP"};
+
 namespace {
 const std::string kGlobalPrefix = "Global\\";
 

@@ -36,6 +36,15 @@ struct PageGrid {
 // length, or as its command.
 enum class OddStatusRule { Length, Command };
 
+// Where a LAN printer's address stands in its spooler port name: after the
+// first "_" up to the next one, or before the first ":".
+enum class LanAddressRule { AfterUnderscore, BeforeColon };
+
+// The entry points a LAN library must have, without the prefix, in the order
+// they are resolved: nplink's 21 and lxlink32's 17.
+extern const std::vector<std::string> kNplinkEntryNames;
+extern const std::vector<std::string> kLxlinkEntryNames;
+
 // The control identifiers of the panel-type dialog's radio buttons.
 enum class PanelTypeButtons { Ace, Tr5x00 };
 
@@ -58,6 +67,8 @@ struct ModelProfile {
     std::string modelIni[2];
     std::string lanLibrary;
     std::string lanEntryPrefix;
+    const std::vector<std::string>* lanEntryNames;
+    LanAddressRule lanAddressRule;
     std::string monitorWord;
     std::string mapSuffix;
     std::string networkPortMonitor;  // empty: LAN ports are known by name

@@ -25,6 +25,8 @@ const ModelProfile& profilePanset() {
         .modelIni = {"panset.ini", "panset.ini"},
         .lanLibrary = "lxlink32.dll",
         .lanEntryPrefix = "Lx",
+        .lanEntryNames = &kLxlinkEntryNames,
+        .lanAddressRule = LanAddressRule::BeforeColon,
         .monitorWord = "ZEB",
         .mapSuffix = "_RemotePanel LM Connection MapFile",
         .networkPortMonitor = "",

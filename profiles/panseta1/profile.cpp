@@ -23,6 +23,8 @@ const ModelProfile& profilePanseta1() {
         .modelIni = {"panseta1.ini", "panseta1c.ini"},
         .lanLibrary = "lxlink32.dll",
         .lanEntryPrefix = "Lx",
+        .lanEntryNames = &kLxlinkEntryNames,
+        .lanAddressRule = LanAddressRule::BeforeColon,
         .monitorWord = "TR5x00",
         .mapSuffix = " RemotePanel LM Connection MapFile",
         .networkPortMonitor = "",

@@ -24,6 +24,8 @@ const ModelProfile& profilePanseta2() {
         .modelIni = {"tr51ace.ini", "tr51acel.ini"},
         .lanLibrary = "nplink.dll",
         .lanEntryPrefix = "Np",
+        .lanEntryNames = &kNplinkEntryNames,
+        .lanAddressRule = LanAddressRule::AfterUnderscore,
         .monitorWord = "PXWATCH",
         .mapSuffix = " RemotePanel Connection MapFile",
         .networkPortMonitor = "NXPR TCP/IP Port",

@@ -23,6 +23,8 @@ const ModelProfile& profilePansetb1() {
         .modelIni = {"pansetb1.ini", "pansetb1c.ini"},
         .lanLibrary = "lxlink32.dll",
         .lanEntryPrefix = "Lx",
+        .lanEntryNames = &kLxlinkEntryNames,
+        .lanAddressRule = LanAddressRule::BeforeColon,
         .monitorWord = "TR5300",
         .mapSuffix = " RemotePanel LM Connection MapFile",
         .networkPortMonitor = "",

@@ -24,6 +24,8 @@ const ModelProfile& profilePansetb2() {
         .modelIni = {"tr53ace.ini", "tr53acel.ini"},
         .lanLibrary = "nplink.dll",
         .lanEntryPrefix = "Np",
+        .lanEntryNames = &kNplinkEntryNames,
+        .lanAddressRule = LanAddressRule::AfterUnderscore,
         .monitorWord = "PYWATCH",
         .mapSuffix = " RemotePanel Connection MapFile",
         .networkPortMonitor = "NXPR TCP/IP Port",
