@@ -42,8 +42,7 @@ void checkShowMessage() {
     for (const Case& c : cases) {
         int pressed = 0;
         std::thread shower([&] {
-            pressed =
-                panset::ShowMessage(MB_OK, c.text, panset::IDI_PRINTER_ERROR, c.code, nullptr);
+            pressed = panset::ShowMessage(MB_OK, c.text, IDI_PRINTER_ERROR, c.code, nullptr);
         });
         HWND box = wtest::waitProgramMessage(GetCurrentProcessId(), 10000);
         WCHECK(box != nullptr);
@@ -58,8 +57,8 @@ void checkShowMessage() {
     // Abort/Retry/Ignore hands back the button pressed.
     int pressed = 0;
     std::thread shower([&] {
-        pressed = panset::ShowMessage(MB_ABORTRETRYIGNORE, "Continue?", panset::IDI_PRINTER_WARNING,
-                                      0, nullptr);
+        pressed =
+            panset::ShowMessage(MB_ABORTRETRYIGNORE, "Continue?", IDI_PRINTER_WARNING, 0, nullptr);
     });
     HWND box = wtest::waitProgramMessage(GetCurrentProcessId(), 10000);
     WCHECK(box != nullptr);
