@@ -2,18 +2,20 @@
 
 #include <string>
 
+#include "nplink/nplink.h"
+
 namespace panset {
 
 namespace {
 
-// The library's entry points as both libraries shape them.
-typedef int(WINAPI* StartupFn)(HINSTANCE);
-typedef int(WINAPI* CleanupFn)(void);
-typedef INT_PTR(WINAPI* OpenPortFn)(const char*);
-typedef int(WINAPI* ReadPortFn)(INT_PTR, char*, int, int*);
-typedef int(WINAPI* WritePortFn)(INT_PTR, const char*, int, DWORD*);
-typedef int(WINAPI* ClosePortFn)(INT_PTR);
-typedef int(WINAPI* GetErrorFn)(INT_PTR);
+// The library's entry points, shaped as nplink's (lxlink32 shapes them alike).
+using StartupFn = decltype(&NpStartup);
+using CleanupFn = decltype(&NpCleanup);
+using OpenPortFn = decltype(&NpOpenPort);
+using ReadPortFn = decltype(&NpReadPort);
+using WritePortFn = decltype(&NpWritePort);
+using ClosePortFn = decltype(&NpClosePort);
+using GetErrorFn = decltype(&NpGetError);
 
 const char* const kNplinkNames[] = {
     "Startup",       "Cleanup",     "OpenPort",   "ClosePort",
