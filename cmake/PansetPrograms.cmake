@@ -7,12 +7,11 @@ foreach(stem ${PANSET_STEMS})
     string(TOUPPER ${stem} program)
     set(pdir ${CMAKE_SOURCE_DIR}/profiles/${stem})
     add_executable(${program} WIN32 ${CMAKE_SOURCE_DIR}/shell/program_main_win.cpp
-        ${pdir}/current_profile.cpp ${pdir}/${stem}.rc)
+        ${pdir}/current_profile.cpp)
+    panset_program_resources(${program} ${stem})
     target_link_libraries(${program} PRIVATE
         panset_win profile_${stem} ${PANSET_SYSTEM_LIBS})
     set_target_properties(${program} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
         OUTPUT_NAME ${program})
-    set_property(SOURCE ${pdir}/${stem}.rc APPEND PROPERTY OBJECT_DEPENDS
-        ${pdir}/${stem}.manifest)
 endforeach()

@@ -33,20 +33,32 @@ constexpr int kModelTr2850 = 17;
 constexpr std::size_t kRefusedLengthA = 81;
 constexpr std::size_t kRefusedLengthB = 83;
 
-struct PageLengthItem {
-    std::size_t pageLength;
-    std::size_t emulate;
-};
-constexpr PageLengthItem kPageLengthItems[] = {{8, 0}, {31, 23}};
 constexpr std::uint8_t kEscP2 = 2;
 constexpr std::uint8_t kLineUnderEscP2 = 37;
 constexpr std::uint8_t kLineOtherwise = 14;
 
+// The ADJUST items the TR2850+ takes only up to its "GRAPHIC" entry, with
+// the index of that entry.
 struct GraphicItem {
-    std::size_t offset;
-    std::uint8_t graphic;  // index of "GRAPHIC", the last option
+    const char* name;
+    std::uint8_t graphic;
 };
-constexpr GraphicItem kGraphicItems[] = {{66, 7}, {67, 7}, {68, 9}, {69, 7}};
+constexpr GraphicItem kGraphicItems[] = {
+    {"CUT-ADJ", 7}, {"CSF-ADJ", 7}, {"CNT-ADJ", 9}, {"CNTADJL", 7}};
+
+const SettingItem* findOnPage(const SettingCatalogue& catalogue, PageId page, const char* name) {
+    for (const SettingItem& item : catalogue.items()) {
+        if (item.page == page && item.name == name) return &item;
+    }
+    return nullptr;
+}
+
+// The byte of an item among the `count` bytes read, or -1.
+int byteOf(const SettingItem* item, const std::uint8_t* bytes, std::size_t count) {
+    if (item == nullptr || item->valueIndex < 0) return -1;
+    const auto index = static_cast<std::size_t>(item->valueIndex);
+    return index < count ? bytes[index] : -1;
+}
 
 std::string dialogFilter(const ModelProfile& profile, PanelType panel) {
     std::string filter = settingFileFilter(profile, panel);
@@ -83,22 +95,27 @@ bool checksFileAgainstPrinter(const ModelProfile& profile) {
     return profile.checksFileAgainstPrinter;
 }
 
-bool printerRefusesFile(const std::uint8_t* bytes, std::size_t count, int modelCode,
-                        int firmwareLevel) {
+bool printerRefusesFile(const SettingCatalogue& catalogue, const std::uint8_t* bytes,
+                        std::size_t count, int modelCode, int firmwareLevel) {
     if (count == kRefusedLengthA || count == kRefusedLengthB) return true;
     const bool pageLengthLimited = (modelCode == kModelTr2950 && firmwareLevel == 0) ||
                                    (modelCode == kModelTr2850 && firmwareLevel < 3);
     if (pageLengthLimited) {
-        for (const PageLengthItem& item : kPageLengthItems) {
-            if (item.pageLength >= count || item.emulate >= count) continue;
-            const std::uint8_t line =
-                bytes[item.emulate] == kEscP2 ? kLineUnderEscP2 : kLineOtherwise;
-            if (bytes[item.pageLength] == line) return true;
+        for (PageId menu : {PageId::Menu1, PageId::Menu2}) {
+            const SettingItem* length = findOnPage(catalogue, menu, "PAGE LG");
+            const int held = byteOf(length, bytes, count);
+            const int emulation = length == nullptr || length->emulateIndex < 0
+                                      ? -1
+                                      : byteOf(&catalogue.item(length->emulateIndex), bytes, count);
+            if (held < 0 || emulation < 0) continue;
+            if (held == (emulation == kEscP2 ? kLineUnderEscP2 : kLineOtherwise)) return true;
         }
     }
     if (modelCode == kModelTr2850 && firmwareLevel < 2) {
-        for (const GraphicItem& item : kGraphicItems) {
-            if (item.offset < count && bytes[item.offset] == item.graphic) return true;
+        for (const GraphicItem& graphic : kGraphicItems) {
+            const int held =
+                byteOf(findOnPage(catalogue, PageId::Adjust, graphic.name), bytes, count);
+            if (held == graphic.graphic) return true;
         }
     }
     return false;
@@ -111,7 +128,7 @@ FileVerdict judgeSettingFile(const ModelProfile& profile, const std::uint8_t* by
     if (checked && (count == kRefusedLengthA || count == kRefusedLengthB))
         return FileVerdict::Unacceptable;
     if (count < settingFileLength(profile)) return FileVerdict::Short;
-    if (checked && printerRefusesFile(bytes, count, modelCode, firmwareLevel))
+    if (checked && printerRefusesFile(*profile.catalogue, bytes, count, modelCode, firmwareLevel))
         return FileVerdict::Unacceptable;
     return FileVerdict::Accepted;
 }

@@ -39,10 +39,11 @@ enum class FileVerdict {
 bool checksFileAgainstPrinter(const ModelProfile& profile);
 
 // The TR2950+/TR2850+ acceptance table over the `count` bytes read (at most
-// one file length): true when the file must be refused for this ModelCode
-// and FirmwareLevel. Offsets beyond `count` are never read.
-bool printerRefusesFile(const std::uint8_t* bytes, std::size_t count, int modelCode,
-                        int firmwareLevel);
+// one file length) of a file of `catalogue`: true when the file must be
+// refused for this ModelCode and FirmwareLevel. Bytes beyond `count` are
+// never read.
+bool printerRefusesFile(const SettingCatalogue& catalogue, const std::uint8_t* bytes,
+                        std::size_t count, int modelCode, int firmwareLevel);
 
 // Judges the bytes read from a setting file (at most one file length).
 FileVerdict judgeSettingFile(const ModelProfile& profile, const std::uint8_t* bytes,

@@ -8,15 +8,14 @@ namespace panset {
 
 namespace {
 
-// The entry points the conversations call: both libraries shape them as
-// nplink does.
-using StartupFn = NpStartupFn;
-using CleanupFn = NpCleanupFn;
-using OpenPortFn = NpOpenPortFn;
-using ReadPortFn = NpReadPortFn;
-using WritePortFn = NpWritePortFn;
-using ClosePortFn = NpClosePortFn;
-using GetErrorFn = NpGetErrorFn;
+// The library's entry points, shaped as nplink's (lxlink32 shapes them alike).
+using StartupFn = decltype(&NpStartup);
+using CleanupFn = decltype(&NpCleanup);
+using OpenPortFn = decltype(&NpOpenPort);
+using ReadPortFn = decltype(&NpReadPort);
+using WritePortFn = decltype(&NpWritePort);
+using ClosePortFn = decltype(&NpClosePort);
+using GetErrorFn = decltype(&NpGetError);
 
 template <typename Fn>
 Fn as(FARPROC proc) {

@@ -174,11 +174,6 @@ DecodeResult decodeAnswer(const Bytes& answer, ReadRequest request, const ModelP
     return result;
 }
 
-std::string itemErrorText(const SettingItem& item) {
-    return "The incorrect data was received from the printer\nin the following items. Upload it "
-           "again.\n\n" +
-           item.name +
-           "\n\nConfirm no print data from other applications, and turn on the printer again.";
-}
+std::string itemErrorText(const SettingItem& item) { return itemErrorMessage(item.name); }
 
 }  // namespace panset

@@ -146,6 +146,9 @@ struct RuleContext {
 bool holds(const Condition& condition, const SettingCatalogue& catalogue, const SettingItem& item,
            const SettingValues& v, const RuleContext& context);
 
+// The item-error message naming `itemName`.
+std::string itemErrorMessage(const std::string& itemName);
+
 // The composed item-error text of ShowMessage, at most 511 characters; the
 // text unchanged when the code names no item of the catalogue.
 std::string composeItemErrorText(const SettingCatalogue& catalogue, int itemErrorCode,

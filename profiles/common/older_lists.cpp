@@ -33,7 +33,8 @@ OptionList originsFrom(std::initializer_list<const char*> head) {
 OptionList spacingSteps(int limit) {
     OptionList list;
     for (int step = -limit; step <= limit; step += 7) {
-        const std::string number = step < 0 ? "-" + leftAligned(-step, 2) : leftAligned(step, 3);
+        std::string number = step < 0 ? "-" : "";
+        number += step < 0 ? leftAligned(-step, 2) : leftAligned(step, 3);
         list.push_back(padOption(number + "/360"));
     }
     list.push_back(padOption("GRAPHIC"));

@@ -26,7 +26,10 @@ std::string rightIn(const std::string& text, std::size_t width) {
 // The panel's signed adjustments: "-", the magnitude right-aligned in two,
 // then the unit ("- 9/180"); zero and above left-aligned in three ("9  /180").
 std::string signedStep(int value, const char* unit) {
-    if (value < 0) return "-" + rightIn(std::to_string(-value), 2) + unit;
+    if (value < 0) {
+        std::string text = "-";
+        return text.append(rightIn(std::to_string(-value), 2)).append(unit);
+    }
     return leftIn(std::to_string(value), 3) + unit;
 }
 

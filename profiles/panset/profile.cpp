@@ -1,15 +1,18 @@
 #include "settings/catalogues.h"
 #include "settings/profile.h"
 
+// This program's values from the program table.
+#include "program_values.h"
+
 namespace panset {
 
 const ModelProfile& profilePanset() {
     static const ModelProfile profile{
-        .programStem = "PANSET",
+        .programStem = PANSET_PROGRAM_STEM,
         .programStemLower = "panset",
         .modelsServed = "TR2950+ and TR2850+",
         .caption = "PANSET",
-        .dialogCaption = "PANSET",
+        .dialogCaption = PANSET_DIALOG_CAPTION,
         .aboutText = "Printer Utility\nPANSET  V2.03\n\n\n",
         .helpFile = "PANSET.CHM",
         .traceLog = "c:\\panset.log",
@@ -31,17 +34,17 @@ const ModelProfile& profilePanset() {
         .mapSuffix = "_RemotePanel LM Connection MapFile",
         .networkPortMonitor = "",
         .catalogue = &cataloguePanset(),
-        .initButtonText = "Initializing (&I)",
-        .elevation = "requireAdministrator",
-        .versionBlock = {.fileVersion = {2, 0, 3, 0},
-                         .fileVersionText = "2.0.3.0",
-                         .description = "PANSET",
-                         .comments = "PANSET for TR2950+/TR2850+"},
+        .initButtonText = PANSET_INIT_BUTTON_TEXT,
+        .elevation = PANSET_ELEVATION,
+        .versionBlock = {.fileVersion = {PANSET_FILE_VERSION},
+                         .fileVersionText = PANSET_FILE_VERSION_TEXT,
+                         .description = PANSET_PROGRAM_STEM,
+                         .comments = PANSET_VERSION_COMMENTS},
         .programFolderFromExe = true,
         .defaultModelCode = 19,
-        .noticeLine = "Copyright (C) 2026 Korvent Corporation",
-        .pageGrid = {.width = 278,
-                     .height = 168,
+        .noticeLine = PANSET_NOTICE_LINE,
+        .pageGrid = {.width = PANSET_PAGE_WIDTH,
+                     .height = PANSET_PAGE_HEIGHT,
                      .rowsPerColumn = 12,
                      .labelX = {1, 150, 0},
                      .listX = {50, 199, 0}},

@@ -1,15 +1,18 @@
 #include "settings/catalogues.h"
 #include "settings/profile.h"
 
+// This program's values from the program table.
+#include "program_values.h"
+
 namespace panset {
 
 const ModelProfile& profilePanseta1() {
     static const ModelProfile profile{
-        .programStem = "PANSETA1",
+        .programStem = PANSET_PROGRAM_STEM,
         .programStemLower = "panseta1",
         .modelsServed = "TR5100",
         .caption = "PANSET",
-        .dialogCaption = "PANSET",
+        .dialogCaption = PANSET_DIALOG_CAPTION,
         .aboutText = "Printer Utility\nPANSET  V2.02\n\n\n",
         .helpFile = "PANSETA1.CHM",
         .traceLog = "c:\\panset.log",
@@ -29,17 +32,17 @@ const ModelProfile& profilePanseta1() {
         .mapSuffix = " RemotePanel LM Connection MapFile",
         .networkPortMonitor = "",
         .catalogue = &cataloguePanseta1(),
-        .initButtonText = "Initializing (&I)",
-        .elevation = "asInvoker",
-        .versionBlock = {.fileVersion = {2, 0, 2, 0},
-                         .fileVersionText = "2.02",
-                         .description = "PANSETA1",
-                         .comments = "PANSET for TR5100"},
+        .initButtonText = PANSET_INIT_BUTTON_TEXT,
+        .elevation = PANSET_ELEVATION,
+        .versionBlock = {.fileVersion = {PANSET_FILE_VERSION},
+                         .fileVersionText = PANSET_FILE_VERSION_TEXT,
+                         .description = PANSET_PROGRAM_STEM,
+                         .comments = PANSET_VERSION_COMMENTS},
         .programFolderFromExe = false,
         .defaultModelCode = 16,
-        .noticeLine = "Copyright (C) 2026 Korvent Corporation",
-        .pageGrid = {.width = 420,
-                     .height = 178,
+        .noticeLine = PANSET_NOTICE_LINE,
+        .pageGrid = {.width = PANSET_PAGE_WIDTH,
+                     .height = PANSET_PAGE_HEIGHT,
                      .rowsPerColumn = 13,
                      .labelX = {3, 152, 301},
                      .listX = {52, 201, 350}},

@@ -1,15 +1,18 @@
 #include "settings/catalogues.h"
 #include "settings/profile.h"
 
+// This program's values from the program table.
+#include "program_values.h"
+
 namespace panset {
 
 const ModelProfile& profilePansetb2() {
     static const ModelProfile profile{
-        .programStem = "PANSETB2",
+        .programStem = PANSET_PROGRAM_STEM,
         .programStemLower = "pansetb2",
         .modelsServed = "TR5300Ace",
         .caption = "PANSET for TR5300Ace ",
-        .dialogCaption = "PANSET for TR5300Ace",
+        .dialogCaption = PANSET_DIALOG_CAPTION,
         .aboutText = "Printer Utility\nPANSET for TR5300Ace V1.0.1.0\n\n\n",
         .helpFile = "PANSETB2.CHM",
         .traceLog = "c:\\pansetb2.log",
@@ -30,17 +33,17 @@ const ModelProfile& profilePansetb2() {
         .mapSuffix = " RemotePanel Connection MapFile",
         .networkPortMonitor = "NXPR TCP/IP Port",
         .catalogue = &cataloguePansetb2(),
-        .initButtonText = "Defaulting (&D)",
-        .elevation = "requireAdministrator",
-        .versionBlock = {.fileVersion = {1, 0, 1, 0},
-                         .fileVersionText = "1.0.1.0",
-                         .description = "PANSETB2",
-                         .comments = "PANSET for TR5300Ace"},
+        .initButtonText = PANSET_INIT_BUTTON_TEXT,
+        .elevation = PANSET_ELEVATION,
+        .versionBlock = {.fileVersion = {PANSET_FILE_VERSION},
+                         .fileVersionText = PANSET_FILE_VERSION_TEXT,
+                         .description = PANSET_PROGRAM_STEM,
+                         .comments = PANSET_VERSION_COMMENTS},
         .programFolderFromExe = false,
         .defaultModelCode = 16,
-        .noticeLine = "Copyright (C) 2026 Korvent Corporation",
-        .pageGrid = {.width = 420,
-                     .height = 204,
+        .noticeLine = PANSET_NOTICE_LINE,
+        .pageGrid = {.width = PANSET_PAGE_WIDTH,
+                     .height = PANSET_PAGE_HEIGHT,
                      .rowsPerColumn = 15,
                      .labelX = {3, 152, 301},
                      .listX = {52, 201, 350}},

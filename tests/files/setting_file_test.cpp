@@ -167,14 +167,15 @@ TEST(SettingFileImage, Tr2950AndTr2850AcceptanceTable) {
 
 TEST(SettingFileImage, AcceptanceTableReadsNothingBeyondTheBytesRead) {
     // A refused value right after what was read must not be looked at.
+    const SettingCatalogue& catalogue = *profilePanset().catalogue;
     std::vector<std::uint8_t> pageLength(88, 0);
     pageLength[8] = 14;
-    EXPECT_FALSE(printerRefusesFile(pageLength.data(), 8, 17, 0));
-    EXPECT_TRUE(printerRefusesFile(pageLength.data(), 9, 17, 0));
+    EXPECT_FALSE(printerRefusesFile(catalogue, pageLength.data(), 8, 17, 0));
+    EXPECT_TRUE(printerRefusesFile(catalogue, pageLength.data(), 9, 17, 0));
     std::vector<std::uint8_t> graphic(88, 0);
     graphic[68] = 9;
-    EXPECT_FALSE(printerRefusesFile(graphic.data(), 68, 17, 0));
-    EXPECT_TRUE(printerRefusesFile(graphic.data(), 69, 17, 0));
+    EXPECT_FALSE(printerRefusesFile(catalogue, graphic.data(), 68, 17, 0));
+    EXPECT_TRUE(printerRefusesFile(catalogue, graphic.data(), 69, 17, 0));
 }
 
 TEST(SettingFileImage, WorkingImageIsTheFileOnlyWhenReadWhole) {

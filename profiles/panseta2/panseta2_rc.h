@@ -1,3 +1,0 @@
-// Per-program resource definitions read by the shared resource script.
-#pragma once
-#define PANSET_STEM "PANSETA2"
