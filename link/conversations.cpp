@@ -202,7 +202,7 @@ int writeSettings(int requestCode, ConversationContext& c) {
         commandSent = link->send(stream);
     } else if (requestCode == 2) {
         c.ui.refreshPage();
-        const bool initial = c.state.factoryInitRequested && profile.sendsInitialForFactory;
+        const bool initial = c.state.factoryInitRequested && profile.traits.sendsInitialForFactory;
         commandSent = link->send(initial ? kInitialToken : kDefaultToken);
     } else {
         commandSent = link->send(kListBlock);

@@ -31,18 +31,18 @@ bool matchesAt(const Bytes& answer, std::size_t position, const std::string& tex
 
 }  // namespace
 
-bool queriesEndWithExit(const ModelProfile& profile) { return profile.queriesEndWithExit; }
+bool queriesEndWithExit(const ModelProfile& profile) { return profile.traits.queriesEndWithExit; }
 
 std::string queryBlock(const ModelProfile& profile, int requestCode) {
-    const std::string options = profile.asksOptions ? kOptionQuery : std::string();
-    const std::string end = profile.queriesEndWithExit ? kExitToken : std::string();
+    const std::string options = profile.traits.asksOptions ? kOptionQuery : std::string();
+    const std::string end = profile.traits.queriesEndWithExit ? kExitToken : std::string();
     switch (requestCode) {
         case 7:
             return kModelQuery + options + kVersionQuery + kNvramQuery + end;
         case 1:
         case 3:
-            return profile.queriesEndWithExit ? kNvramQuery + kExitToken
-                                              : kNvramQuery + std::string(8, '\0');
+            return profile.traits.queriesEndWithExit ? kNvramQuery + kExitToken
+                                                     : kNvramQuery + std::string(8, '\0');
         default:
             return std::string();
     }
@@ -166,7 +166,7 @@ DecodeResult decodeAnswer(const Bytes& answer, int requestCode, const ModelProfi
             return result;
         }
         position = model.position;
-        if (profile.asksOptions) position = scanOptions(answer, position, target.panel);
+        if (profile.traits.asksOptions) position = scanOptions(answer, position, target.panel);
         position = scanVersion(answer, position, profile, target.firmwareLevel);
     }
     result.nvramSeen = scanSettings(answer, position, *profile.catalogue, target.readValues,
