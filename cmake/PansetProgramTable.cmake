@@ -17,6 +17,14 @@
 
 set(PANSET_NOTICE_LINE "Copyright (C) 2026 Korvent Corporation")
 set(PANSET_COMPANY "Korvent Corporation")
+# The manifest names the processor of the tree: x86 for the i686
+# deliverables, amd64 for the x86-64 test build (which would otherwise be
+# handed the 32-bit common controls where a 32-bit Wine is installed).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(MANIFEST_ARCH amd64)
+else()
+    set(MANIFEST_ARCH x86)
+endif()
 
 function(panset_program stem)
     cmake_parse_arguments(P "" "VERSION;VERSION_TEXT;ELEVATION;DIALOG_CAPTION;COMMENTS;INIT_BUTTON"

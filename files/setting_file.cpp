@@ -92,7 +92,7 @@ std::size_t settingFileLength(const ModelProfile& profile) {
 }
 
 bool checksFileAgainstPrinter(const ModelProfile& profile) {
-    return profile.checksFileAgainstPrinter;
+    return profile.traits.checksFileAgainstPrinter;
 }
 
 bool printerRefusesFile(const SettingCatalogue& catalogue, const std::uint8_t* bytes,

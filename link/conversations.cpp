@@ -204,7 +204,7 @@ bool writeSettings(WriteRequest request, ConversationContext& c) {
         commandSent = link->send(stream);
     } else if (request == WriteRequest::Defaulting) {
         c.ui.refreshPage();
-        const bool initial = c.state.factoryInitRequested && profile.sendsInitialForFactory;
+        const bool initial = c.state.factoryInitRequested && profile.traits.sendsInitialForFactory;
         commandSent = link->send(initial ? kInitialToken : kDefaultToken);
     } else {
         commandSent = link->send(kListBlock);

@@ -20,7 +20,7 @@ std::size_t MailboxRecord::replyLength() const {
     return value > kMailboxDataSize ? kMailboxDataSize : value;
 }
 
-OddStatusRule oddStatusRule(const ModelProfile& profile) { return profile.oddStatusRule; }
+OddStatusRule oddStatusRule(const ModelProfile& profile) { return profile.traits.oddStatusRule; }
 
 bool MailboxTransport::initialise() {
     buffer_ = MailboxRecord();

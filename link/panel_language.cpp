@@ -31,18 +31,18 @@ bool matchesAt(const Bytes& answer, std::size_t position, const std::string& tex
 
 }  // namespace
 
-bool queriesEndWithExit(const ModelProfile& profile) { return profile.queriesEndWithExit; }
+bool queriesEndWithExit(const ModelProfile& profile) { return profile.traits.queriesEndWithExit; }
 
 std::string queryBlock(const ModelProfile& profile, ReadRequest request) {
-    const std::string options = profile.asksOptions ? kOptionQuery : std::string();
-    const std::string end = profile.queriesEndWithExit ? kExitToken : std::string();
+    const std::string options = profile.traits.asksOptions ? kOptionQuery : std::string();
+    const std::string end = profile.traits.queriesEndWithExit ? kExitToken : std::string();
     switch (request) {
         case ReadRequest::StartUp:
             return kModelQuery + options + kVersionQuery + kNvramQuery + end;
         case ReadRequest::Reading:
         case ReadRequest::AfterDefaulting:
-            return profile.queriesEndWithExit ? kNvramQuery + kExitToken
-                                              : kNvramQuery + std::string(8, '\0');
+            return profile.traits.queriesEndWithExit ? kNvramQuery + kExitToken
+                                                     : kNvramQuery + std::string(8, '\0');
         default:
             return std::string();
     }
@@ -166,7 +166,7 @@ DecodeResult decodeAnswer(const Bytes& answer, ReadRequest request, const ModelP
             return result;
         }
         position = model.position;
-        if (profile.asksOptions) position = scanOptions(answer, position, target.panel);
+        if (profile.traits.asksOptions) position = scanOptions(answer, position, target.panel);
         position = scanVersion(answer, position, profile, target.firmwareLevel);
     }
     result.nvramSeen = scanSettings(answer, position, *profile.catalogue, target.readValues,

@@ -20,10 +20,10 @@ bool inList(const std::string& name, std::initializer_list<const char*> names) {
 }  // namespace
 
 PageLayout pageLayout(const ModelProfile& profile, PageId page) {
-    const PageGrid& grid = profile.pageGrid;
+    const PageGrid& grid = profile.traits.pageGrid;
     PageLayout layout;
-    layout.width = grid.width;
-    layout.height = grid.height;
+    layout.width = profile.pageSize.width;
+    layout.height = profile.pageSize.height;
 
     const std::vector<const SettingItem*> items = profile.catalogue->pageItems(page);
     bool beforeCutLeft = page == PageId::Adjust;  // ADJUST lists up to CUT-LFT keep their bar
@@ -52,7 +52,7 @@ PageLayout pageLayout(const ModelProfile& profile, PageId page) {
             {amount, grid.labelX[2], 7 + kRowPitch, grid.listX[2], 5 + kRowPitch, false});
     }
     // STANDBY sits last where its control number is the page's highest.
-    if (profile.standbyLastOnHardware && page == PageId::Hardware) {
+    if (profile.traits.standbyLastOnHardware && page == PageId::Hardware) {
         std::stable_partition(layout.items.begin(), layout.items.end(),
                               [](const PlacedItem& p) { return p.item->name != "STANDBY"; });
     }

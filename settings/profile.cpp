@@ -26,6 +26,42 @@ int panelSlot(const ModelProfile& profile, PanelType type) {
 }
 }  // namespace
 
+const ModelTraits kAceTraits{
+    .pageGrid = {.rowsPerColumn = 15, .labelX = {3, 152, 301}, .listX = {52, 201, 350}},
+    .standbyLastOnHardware = true,
+    .asksOptions = true,
+    .queriesEndWithExit = false,
+    .sendsInitialForFactory = true,
+    .oddStatusRule = OddStatusRule::Length,
+    .checksFileAgainstPrinter = false,
+    .panelTypeButtons = PanelTypeButtons::Ace,
+};
+
+const ModelTraits kTr2950Traits{
+    .pageGrid = {.rowsPerColumn = 12, .labelX = {1, 150, 0}, .listX = {50, 199, 0}},
+    .standbyLastOnHardware = false,
+    .asksOptions = false,
+    .queriesEndWithExit = true,
+    .sendsInitialForFactory = false,
+    .oddStatusRule = OddStatusRule::Length,
+    .checksFileAgainstPrinter = true,
+    .panelTypeButtons = PanelTypeButtons::Ace,
+};
+
+const ModelTraits kTr5x00Traits{
+    .pageGrid = {.rowsPerColumn = 13, .labelX = {3, 152, 301}, .listX = {52, 201, 350}},
+    .standbyLastOnHardware = false,
+    .asksOptions = true,
+    .queriesEndWithExit = false,
+    .sendsInitialForFactory = true,
+    .oddStatusRule = OddStatusRule::Command,
+    .checksFileAgainstPrinter = false,
+    .panelTypeButtons = PanelTypeButtons::Tr5x00,
+};
+
+PanelType panelType() { return g_panelType.load(); }
+void setPanelType(PanelType type) { g_panelType.store(type); }
+
 const std::string& modelIniName(const ModelProfile& profile, PanelType type) {
     return profile.modelIni[panelSlot(profile, type)];
 }

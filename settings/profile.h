@@ -22,11 +22,9 @@ struct VersionBlock {
     std::string comments;         // Comments and InternalName
 };
 
-// Page geometry in dialog units: page size, rows of a column, and the x of
-// the labels and lists of the (up to) three columns.
+// Page geometry in dialog units: rows of a column and the x of the labels
+// and lists of the (up to) three columns.
 struct PageGrid {
-    int width;
-    int height;
     int rowsPerColumn;
     int labelX[3];
     int listX[3];
@@ -47,6 +45,29 @@ extern const std::vector<std::string> kLxlinkEntryNames;
 
 // The control identifiers of the panel-type dialog's radio buttons.
 enum class PanelTypeButtons { Ace, Tr5x00 };
+
+// How a family of builds behaves where the builds differ.
+struct ModelTraits {
+    PageGrid pageGrid;
+    bool standbyLastOnHardware;   // the HARDWARE page holds STANDBY last (highest control)
+    bool asksOptions;             // the start-up read asks "?OPTION" and scans its answer
+    bool queriesEndWithExit;      // query blocks end with "EXIT   \r"; reads send no EXIT
+    bool sendsInitialForFactory;  // factory initialising sends "INITIAL\r", not "DEFAULT\r"
+    OddStatusRule oddStatusRule;
+    bool checksFileAgainstPrinter;  // a setting file is refused when the printer cannot take it
+    PanelTypeButtons panelTypeButtons;
+};
+
+// The three families: the TR5100Ace/TR5300Ace builds, the TR2950+/TR2850+
+// build and the TR5300/TR5100 builds.
+extern const ModelTraits kAceTraits;
+extern const ModelTraits kTr2950Traits;
+extern const ModelTraits kTr5x00Traits;
+
+struct PageSize {
+    int width;
+    int height;
+};
 
 struct ModelProfile {
     std::string programStem;       // "PANSETA2"
@@ -80,15 +101,8 @@ struct ModelProfile {
     int defaultModelCode;    // ModelCode preset in the PrinterTarget at start
     std::string noticeLine;  // the maker's notice line of the version text
 
-    // How the program behaves where the builds differ.
-    PageGrid pageGrid;
-    bool standbyLastOnHardware;   // the HARDWARE page holds STANDBY last (highest control)
-    bool asksOptions;             // the start-up read asks "?OPTION" and scans its answer
-    bool queriesEndWithExit;      // query blocks end with "EXIT   \r"; reads send no EXIT
-    bool sendsInitialForFactory;  // factory initialising sends "INITIAL\r", not "DEFAULT\r"
-    OddStatusRule oddStatusRule;
-    bool checksFileAgainstPrinter;  // a setting file is refused when the printer cannot take it
-    PanelTypeButtons panelTypeButtons;
+    PageSize pageSize;  // of the setting pages, in dialog units
+    ModelTraits traits;
 };
 
 // The five profiles, for code and tests that look at all of them.

@@ -65,7 +65,7 @@ INT_PTR CALLBACK printFinishedProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 // The TR5x00 dialogs number the panel-type radio buttons differently.
 void panelRadioIds(int* led, int* lcd) {
-    const bool older = currentProfile().panelTypeButtons == PanelTypeButtons::Tr5x00;
+    const bool older = currentProfile().traits.panelTypeButtons == PanelTypeButtons::Tr5x00;
     *led = older ? IDC_PANEL_LED_OLDER : IDC_PANEL_LED;
     *lcd = older ? IDC_PANEL_LCD_OLDER : IDC_PANEL_LCD;
 }

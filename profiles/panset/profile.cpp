@@ -43,18 +43,8 @@ const ModelProfile& profilePanset() {
         .programFolderFromExe = true,
         .defaultModelCode = 19,
         .noticeLine = PANSET_NOTICE_LINE,
-        .pageGrid = {.width = PANSET_PAGE_WIDTH,
-                     .height = PANSET_PAGE_HEIGHT,
-                     .rowsPerColumn = 12,
-                     .labelX = {1, 150, 0},
-                     .listX = {50, 199, 0}},
-        .standbyLastOnHardware = false,
-        .asksOptions = false,
-        .queriesEndWithExit = true,
-        .sendsInitialForFactory = false,
-        .oddStatusRule = OddStatusRule::Length,
-        .checksFileAgainstPrinter = true,
-        .panelTypeButtons = PanelTypeButtons::Ace,
+        .pageSize = {.width = PANSET_PAGE_WIDTH, .height = PANSET_PAGE_HEIGHT},
+        .traits = kTr2950Traits,
     };
     return profile;
 }

@@ -41,18 +41,8 @@ const ModelProfile& profilePanseta1() {
         .programFolderFromExe = false,
         .defaultModelCode = 16,
         .noticeLine = PANSET_NOTICE_LINE,
-        .pageGrid = {.width = PANSET_PAGE_WIDTH,
-                     .height = PANSET_PAGE_HEIGHT,
-                     .rowsPerColumn = 13,
-                     .labelX = {3, 152, 301},
-                     .listX = {52, 201, 350}},
-        .standbyLastOnHardware = false,
-        .asksOptions = true,
-        .queriesEndWithExit = false,
-        .sendsInitialForFactory = true,
-        .oddStatusRule = OddStatusRule::Command,
-        .checksFileAgainstPrinter = false,
-        .panelTypeButtons = PanelTypeButtons::Tr5x00,
+        .pageSize = {.width = PANSET_PAGE_WIDTH, .height = PANSET_PAGE_HEIGHT},
+        .traits = kTr5x00Traits,
     };
     return profile;
 }

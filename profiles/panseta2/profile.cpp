@@ -42,18 +42,8 @@ const ModelProfile& profilePanseta2() {
         .programFolderFromExe = false,
         .defaultModelCode = 16,
         .noticeLine = PANSET_NOTICE_LINE,
-        .pageGrid = {.width = PANSET_PAGE_WIDTH,
-                     .height = PANSET_PAGE_HEIGHT,
-                     .rowsPerColumn = 15,
-                     .labelX = {3, 152, 301},
-                     .listX = {52, 201, 350}},
-        .standbyLastOnHardware = true,
-        .asksOptions = true,
-        .queriesEndWithExit = false,
-        .sendsInitialForFactory = true,
-        .oddStatusRule = OddStatusRule::Length,
-        .checksFileAgainstPrinter = false,
-        .panelTypeButtons = PanelTypeButtons::Ace,
+        .pageSize = {.width = PANSET_PAGE_WIDTH, .height = PANSET_PAGE_HEIGHT},
+        .traits = kAceTraits,
     };
     return profile;
 }
