@@ -59,9 +59,6 @@ const ModelTraits kTr5x00Traits{
     .panelTypeButtons = PanelTypeButtons::Tr5x00,
 };
 
-PanelType panelType() { return g_panelType.load(); }
-void setPanelType(PanelType type) { g_panelType.store(type); }
-
 const std::string& modelIniName(const ModelProfile& profile, PanelType type) {
     return profile.modelIni[panelSlot(profile, type)];
 }
