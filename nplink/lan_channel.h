@@ -47,8 +47,8 @@ struct LanChannel {
     char className[kClassNameField] = {};
     std::int32_t outcome = 0;
     std::uint32_t openCycles = 0;
-    void* sendGate = nullptr;
-    void* receiveGate = nullptr;
+    void* sendGate = nullptr;     // port channels: held around every send (newGate)
+    void* receiveGate = nullptr;  // and around every receive
     std::atomic<std::int32_t> closing{0};
     std::atomic<std::int32_t> receiveBusy{0};
     std::atomic<std::int32_t> sendBusy{0};

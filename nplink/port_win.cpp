@@ -8,8 +8,8 @@ namespace nplink {
 namespace {
 
 void freePortRecord(LanChannel* record) {
-    if (record->sendGate != nullptr) CloseHandle(static_cast<HANDLE>(record->sendGate));
-    if (record->receiveGate != nullptr) CloseHandle(static_cast<HANDLE>(record->receiveGate));
+    deleteGate(record->sendGate);
+    deleteGate(record->receiveGate);
     delete record;
 }
 
@@ -43,8 +43,8 @@ NpHandle WINAPI NpOpenPort(const char* host) {
     LanChannel* record = newHostRecord(host);
     if (record == nullptr) return NP_INVALID_HANDLE;
     const Tuning tuning = readTuning();
-    record->sendGate = CreateSemaphoreA(nullptr, 1, 1, nullptr);
-    record->receiveGate = CreateSemaphoreA(nullptr, 1, 1, nullptr);
+    record->sendGate = newGate();
+    record->receiveGate = newGate();
     record->socket = kNoSocket;
     record->timeSeconds = tuning.timeSeconds;
     record->retryCount = tuning.retryCount;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace nplink {
 
@@ -149,9 +150,17 @@ void WinsockIo::waitSocket(std::intptr_t s, SocketWait what, std::uint32_t waitM
     if (result == SOCKET_ERROR) Sleep(waitMs);
 }
 
-void WinsockIo::takeGate(void* gate) { WaitForSingleObject(static_cast<HANDLE>(gate), INFINITE); }
+void* newGate() {
+    auto* gate = new (std::nothrow) SRWLOCK;
+    if (gate != nullptr) InitializeSRWLock(gate);
+    return gate;
+}
 
-void WinsockIo::giveGate(void* gate) { ReleaseSemaphore(static_cast<HANDLE>(gate), 1, nullptr); }
+void deleteGate(void* gate) { delete static_cast<SRWLOCK*>(gate); }
+
+void WinsockIo::takeGate(void* gate) { AcquireSRWLockExclusive(static_cast<SRWLOCK*>(gate)); }
+
+void WinsockIo::giveGate(void* gate) { ReleaseSRWLockExclusive(static_cast<SRWLOCK*>(gate)); }
 
 std::uint64_t WinsockIo::nowMs() { return GetTickCount64(); }
 

@@ -24,6 +24,13 @@ timeval waitTime(std::uint64_t waitMs);
 // Shuts down both directions and closes.
 void closeSocketFully(SOCKET socket);
 
+// A channel's send or receive gate: a lock taken around every send (or
+// receive) and by the closer, held by one thread at a time. It is a slim
+// reader/writer lock taken exclusively, which costs nothing while no other
+// thread holds it; null when memory is short.
+void* newGate();
+void deleteGate(void* gate);
+
 // The channel loops over Winsock: a non-blocking socket, select() for the
 // waits, semaphores for the gates.
 class WinsockIo : public ChannelIo {

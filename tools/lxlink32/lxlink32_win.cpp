@@ -29,8 +29,8 @@ LanChannel* fromHandle(LxHandle handle) {
 }
 
 void freeRecord(LanChannel* record) {
-    if (record->sendGate != nullptr) CloseHandle(static_cast<HANDLE>(record->sendGate));
-    if (record->receiveGate != nullptr) CloseHandle(static_cast<HANDLE>(record->receiveGate));
+    nplink::deleteGate(record->sendGate);
+    nplink::deleteGate(record->receiveGate);
     delete record;
 }
 
@@ -56,8 +56,8 @@ LxHandle WINAPI LxOpenPort(const char* address) {
     record->timeSeconds = nplink::kDefaultTime;
     record->retryCount = nplink::kDefaultRetry;
     record->openCycles = nplink::kDefaultOpenTimeout;
-    record->sendGate = CreateSemaphoreA(nullptr, 1, 1, nullptr);
-    record->receiveGate = CreateSemaphoreA(nullptr, 1, 1, nullptr);
+    record->sendGate = nplink::newGate();
+    record->receiveGate = nplink::newGate();
     std::uint32_t target = 0;
     nplink::WinsockIo io;
     int error = 0;
