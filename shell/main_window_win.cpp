@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "files/files_win.h"
+#include "link/answering_wait_win.h"
 #include "link/conversations_win.h"
 #include "printers/printers_win.h"
 #include "settings/pages_win.h"
@@ -132,7 +133,7 @@ void menuPrinterCommand(PrinterCommand command) {
             if (!confirm(owner, kConfirmDefault)) break;
             int result = WriteSettings(2, owner);
             if (result != 0) {
-                Sleep(kDefaultingPauseMs);
+                SleepAnswering(kDefaultingPauseMs);
                 result = ReadSettings(3, owner);
             }
             if (result == 0) noResponse(owner);
@@ -143,7 +144,7 @@ void menuPrinterCommand(PrinterCommand command) {
             programState().factoryInitRequested = true;
             int result = WriteSettings(2, owner);
             if (result != 0) {
-                Sleep(kDefaultingPauseMs);
+                SleepAnswering(kDefaultingPauseMs);
                 result = ReadSettings(3, owner);
             }
             if (result == 0) noResponse(owner);
@@ -176,7 +177,7 @@ void buttonPrinterCommand(PrinterCommand command) {
         }
         int result = WriteSettings(2, owner);
         if (result != 0) {
-            Sleep(kDefaultingPauseMs);
+            SleepAnswering(kDefaultingPauseMs);
             result = ReadSettings(3, owner);
         }
         if (result == 0) noResponse(owner);
