@@ -16,4 +16,19 @@ foreach(stem ${PANSET_STEMS})
         OUTPUT_NAME ${program})
     set_property(SOURCE ${pdir}/${stem}.rc APPEND PROPERTY OBJECT_DEPENDS
         ${pdir}/${stem}.manifest)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        # The x86-64 test build asks for the common controls of its own
+        # architecture: with the 32-bit half of Wine installed, an x86
+        # assembly is found and cannot be loaded into a 64-bit process.
+        # windres takes the first manifest of that name on its include path.
+        set(mdir ${CMAKE_BINARY_DIR}/manifest64)
+        file(READ ${pdir}/${stem}.manifest manifest)
+        string(REPLACE "processorArchitecture=\"x86\"" "processorArchitecture=\"amd64\""
+               manifest "${manifest}")
+        file(CONFIGURE OUTPUT ${mdir}/profiles/${stem}/${stem}.manifest CONTENT "${manifest}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${pdir}/${stem}.manifest)
+        target_include_directories(${program} BEFORE PRIVATE ${mdir})
+        set_property(SOURCE ${pdir}/${stem}.rc APPEND PROPERTY OBJECT_DEPENDS
+            ${mdir}/profiles/${stem}/${stem}.manifest)
+    endif()
 endforeach()
