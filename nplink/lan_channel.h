@@ -111,8 +111,9 @@ int recvPort(LanChannel& channel, ChannelIo& io, char* buffer, int size, int* re
 int writePort(LanChannel& channel, ChannelIo& io, const char* data, int length,
               std::uint32_t* written);
 
-// Stops the channel's readers and writers, drains and closes the socket.
-// Returns 1 for a clean close; the caller frees the record afterwards.
-int closePort(LanChannel& channel, ChannelIo& io);
+// Stops the channel's readers and writers, waits `graceMs` more, drains and
+// closes the socket. Returns 1 for a clean close; the caller frees the
+// record afterwards.
+int closePort(LanChannel& channel, ChannelIo& io, std::uint32_t graceMs = kCloseGraceMs);
 
 }  // namespace nplink

@@ -190,7 +190,7 @@ int writePort(LanChannel& channel, ChannelIo& io, const char* data, int length,
     return sent ? 1 : 0;
 }
 
-int closePort(LanChannel& channel, ChannelIo& io) {
+int closePort(LanChannel& channel, ChannelIo& io, std::uint32_t graceMs) {
     channel.closing.fetch_add(1);
     io.takeGate(channel.receiveGate);
     io.takeGate(channel.sendGate);
@@ -199,7 +199,7 @@ int closePort(LanChannel& channel, ChannelIo& io) {
     while (channel.receiveBusy.load() != 0 || channel.sendBusy.load() != 0) {
         io.pause(kPollPauseMs);
     }
-    io.pause(kCloseGraceMs);
+    if (graceMs > 0) io.pause(graceMs);
 
     int result = 1;
     channel.outcome = 0;

@@ -2,7 +2,8 @@
 // file name for each conversation, its data channel over TCP, the fixed
 // pauses of every send) against the print server stand-in with the printer
 // simulator behind it, timed against the floor of their fixed pauses: 10.2 s
-// for a read, 8 s for a transfer. PANSETA2 and PANSETB2 go through
+// for a read (8.2 s in PANSET, whose query ends with EXIT), 8 s for a
+// transfer. PANSETA2 and PANSETB2 go through
 // nplink.dll, the older programs through the lxlink32.dll stand-in. The
 // pages and the busy notice are left out: they are not on the path a
 // conversation waits on.
@@ -84,7 +85,10 @@ bool bench(const ModelProfile& profile, const std::string& address, int rounds) 
     BenchLinks links(link);
     ConversationContext context{state, panel, links, clock, ui};
 
-    const double readFloor = 10200;     // three sends, the 2000 ms and 1000 ms waits, 1200 ms
+    // Three sends (StartToken, query, "EXIT   \r"), the 2000 ms and 1000 ms
+    // waits and the 1200 ms end pause: 10.2 s; PANSET ends its query with
+    // EXIT, so one send less: 8.2 s.
+    const double readFloor = queriesEndWithExit(profile) ? 8200 : 10200;
     const double transferFloor = 8000;  // three sends of 2000 ms each, then 2000 ms
     double readTotal = 0, transferTotal = 0;
     for (int round = 0; round < rounds; ++round) {

@@ -461,6 +461,16 @@ TEST(ClosePort, WaitsForBusyCallsThenGraceThenDrains) {
     EXPECT_EQ(f.io.events, expected);
 }
 
+TEST(ClosePort, AGraceOfNothingClosesAtOnce) {
+    Fixture f;
+    f.io.receives = {{0, 0}};
+    const std::uint64_t start = f.io.clock;
+    EXPECT_EQ(nplink::closePort(f.channel, f.io, 0), 1);
+    EXPECT_EQ(f.io.clock, start);
+    EXPECT_EQ(f.io.blindPauses, 0);
+    EXPECT_EQ(f.channel.socket, nplink::kNoSocket);
+}
+
 TEST(ClosePort, DrainIsBoundedByTheTimeout) {
     Fixture f(1, 2);  // T = 2 s; the printer never closes its side
     const std::uint64_t start = f.io.clock;

@@ -159,9 +159,11 @@ inline HWND findBusyNotice(HWND mainWindow, const char* text) {
 
 // Sends a harmless message to the window every 200 ms from a thread of the
 // test, as Windows does to tell whether a window still answers, for as long
-// as the conversation's busy notice is up, and keeps the longest time
-// between two answers (the last one counted up to the notice's end: the
-// message the program shows afterwards is no longer the conversation).
+// as the conversation's busy notice is shown, and keeps the longest time
+// between two answers (the last one counted up to the moment the notice is
+// hidden: the conversation's last pause comes before it, and what the
+// window manager does while the notice is destroyed and the main window
+// activated again is no longer the conversation).
 class AnswerWatch {
   public:
     AnswerWatch(HWND window, HWND notice)
@@ -187,7 +189,7 @@ class AnswerWatch {
         const DWORD start = GetTickCount();
         DWORD last = start;
         for (;;) {
-            if (!IsWindow(notice_)) {
+            if (!IsWindowVisible(notice_)) {
                 note(start, last, GetTickCount());
                 break;
             }

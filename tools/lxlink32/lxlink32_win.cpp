@@ -3,8 +3,9 @@
 // Lx names the programs bind, all __stdcall and undecorated. The seven the
 // programs call carry their bytes unchanged over a raw TCP connection to the
 // print server's port 9100, with the same bounded loops as nplink's data
-// channel (8 s time-out of reads and writes, one second for the connection);
-// the other ten exist and report failure.
+// channel (8 s time-out of reads and writes, one second for the connection;
+// its close skips nplink's grace for other threads' calls, which the programs
+// never make); the other ten exist and report failure.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -73,8 +74,10 @@ LxHandle WINAPI LxOpenPort(const char* address) {
 int WINAPI LxClosePort(LxHandle port) {
     LanChannel* record = fromHandle(port);
     if (record == nullptr) return 0;
+    // The programs read, write and close on one thread, one call after the
+    // other: no call can still be running, so the close needs no grace.
     nplink::WinsockIo io;
-    const int result = nplink::closePort(*record, io);
+    const int result = nplink::closePort(*record, io, 0);
     freeRecord(record);
     return result;
 }
