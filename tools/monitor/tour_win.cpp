@@ -93,7 +93,11 @@ int main(int argc, char** argv) {
     HWND main = waitWindow(process.id, shell.windowClass, shell.caption, 30000);
     if (main == nullptr) return 1;
     step("start-up read");
-    waitIdle(process.id, 30000);
+    // The window answers during the read: once the printer list is gone,
+    // wait for the busy notice to come and go.
+    waitUntil([&] { return !IsWindow(selection); }, 30000);
+    waitMessageBox(process.id, 10000);
+    waitIdle(process.id, 60000);
     screenshot("tryout-2-read");
 
     step("change PITCH on MENU1 and transfer");
