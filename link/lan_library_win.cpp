@@ -3,6 +3,7 @@
 #include <string>
 
 #include "nplink/nplink.h"
+#include "link/answering_wait_win.h"
 
 namespace panset {
 
@@ -25,7 +26,9 @@ Fn as(FARPROC proc) {
 }  // namespace
 
 bool LoadedLanLibrary::load() {
-    module_ = ::LoadLibraryA(profile_.lanLibrary.c_str());
+    HMODULE module = nullptr;
+    RunAnswering([&] { module = ::LoadLibraryA(profile_.lanLibrary.c_str()); });
+    module_ = module;
     if (module_ == nullptr) return false;
     for (const std::string& base : *profile_.lanEntryNames) {
         const std::string name = profile_.lanEntryPrefix + base;
@@ -45,24 +48,40 @@ bool LoadedLanLibrary::load() {
     return true;
 }
 
-bool LoadedLanLibrary::startup() { return as<StartupFn>(startup_)(instance_) != 0; }
+// The library's start-up and clean-up of the network layer may also wait.
+bool LoadedLanLibrary::startup() {
+    int started = 0;
+    RunAnswering([&] { started = as<StartupFn>(startup_)(instance_); });
+    return started != 0;
+}
 
+// The calls that wait on the network run on a thread of their own while the
+// windows keep answering.
 std::intptr_t LoadedLanLibrary::openPort(const std::string& address) {
-    return as<OpenPortFn>(openPort_)(address.c_str());
+    std::intptr_t port = -1;
+    RunAnswering([&] { port = as<OpenPortFn>(openPort_)(address.c_str()); });
+    return port;
 }
 
 bool LoadedLanLibrary::writePort(std::intptr_t port, const std::uint8_t* bytes, std::size_t count) {
     if (count > 65535) return false;
     DWORD written = 0;
-    return as<WritePortFn>(writePort_)(port, reinterpret_cast<const char*>(bytes),
-                                       static_cast<int>(count), &written) != 0;
+    int sent = 0;
+    RunAnswering([&] {
+        sent = as<WritePortFn>(writePort_)(port, reinterpret_cast<const char*>(bytes),
+                                           static_cast<int>(count), &written);
+    });
+    return sent != 0;
 }
 
 bool LoadedLanLibrary::readPort(std::intptr_t port, std::uint8_t* buffer, std::size_t capacity,
                                 std::size_t& received) {
     int count = 0;
-    const int ok = as<ReadPortFn>(readPort_)(port, reinterpret_cast<char*>(buffer),
-                                             static_cast<int>(capacity), &count);
+    int ok = 0;
+    RunAnswering([&] {
+        ok = as<ReadPortFn>(readPort_)(port, reinterpret_cast<char*>(buffer),
+                                       static_cast<int>(capacity), &count);
+    });
     received = count < 0 ? 0 : static_cast<std::size_t>(count);
     return ok != 0;
 }
@@ -70,14 +89,22 @@ bool LoadedLanLibrary::readPort(std::intptr_t port, std::uint8_t* buffer, std::s
 void LoadedLanLibrary::getError(std::intptr_t port) { as<GetErrorFn>(getError_)(port); }
 
 bool LoadedLanLibrary::closePort(std::intptr_t port) {
-    return as<ClosePortFn>(closePort_)(port) != 0;
+    int closed = 0;
+    RunAnswering([&] { closed = as<ClosePortFn>(closePort_)(port); });
+    return closed != 0;
 }
 
-bool LoadedLanLibrary::cleanup() { return as<CleanupFn>(cleanup_)() != 0; }
+bool LoadedLanLibrary::cleanup() {
+    int cleaned = 0;
+    RunAnswering([&] { cleaned = as<CleanupFn>(cleanup_)(); });
+    return cleaned != 0;
+}
 
 bool LoadedLanLibrary::unload() {
     if (module_ == nullptr) return true;
-    const bool freed = ::FreeLibrary(module_) != 0;
+    bool freed = false;
+    HMODULE module = module_;
+    RunAnswering([&] { freed = ::FreeLibrary(module) != 0; });
     module_ = nullptr;
     startup_ = cleanup_ = openPort_ = closePort_ = readPort_ = writePort_ = getError_ = nullptr;
     return freed;

@@ -18,8 +18,7 @@ bool CopyUnderMailboxMutex(const std::string& mutexName, void* destination, cons
     if (mutex == nullptr) return false;
     bool owned = false;
     for (int slice = 0; slice < kMutexSlices && !owned; ++slice) {
-        const DWORD wait = ::WaitForSingleObject(mutex, kMutexSliceMs);
-        owned = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+        owned = WaitAnswering(mutex, kMutexSliceMs);
     }
     if (owned) {
         std::memcpy(destination, source, count);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "link/answering_wait_win.h"
 #include "link/mailbox.h"
 
 namespace panset {
@@ -28,9 +29,12 @@ class SectionView : public MailboxView {
     void* view_;
 };
 
+// The pauses keep the calling thread's windows answering.
 class SystemClock : public Clock {
   public:
-    void sleep(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds)); }
+    void sleep(int milliseconds) override {
+        SleepAnswering(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
+    }
     std::int64_t nowMilliseconds() override {
         return static_cast<std::int64_t>(::GetTickCount64());
     }

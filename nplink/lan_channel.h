@@ -14,6 +14,8 @@ constexpr int kAddressInUse = 10048;
 constexpr int kTimedOut = 10060;
 
 constexpr std::uint16_t kDataPort = 9100;
+// The longest a read, write or drain waits on its socket between two looks
+// at `closing`, and the pause of a close waiting for the busy flags.
 constexpr std::uint32_t kPollPauseMs = 100;
 constexpr std::uint32_t kCloseGraceMs = 500;
 constexpr std::uint32_t kConnectWaitMs = 1000;
@@ -45,12 +47,14 @@ struct LanChannel {
     char className[kClassNameField] = {};
     std::int32_t outcome = 0;
     std::uint32_t openCycles = 0;
-    void* sendGate = nullptr;
-    void* receiveGate = nullptr;
+    void* sendGate = nullptr;     // port channels: held around every send (newGate)
+    void* receiveGate = nullptr;  // and around every receive
     std::atomic<std::int32_t> closing{0};
     std::atomic<std::int32_t> receiveBusy{0};
     std::atomic<std::int32_t> sendBusy{0};
 };
+
+enum class SocketWait { Readable, Writable };
 
 // The operating system as the channel sees it. Socket calls return a count
 // (or 0 for success) and -1 with the socket error number in `error`.
@@ -74,12 +78,21 @@ class ChannelIo {
     virtual void takeGate(void* gate) = 0;
     virtual void giveGate(void* gate) = 0;
 
+    // Waits until the socket can be read (or written), or until waitMs have
+    // passed, whichever comes first. The loops wait here between two cycles,
+    // so data that arrives is taken at once and not after a fixed pause.
+    virtual void waitSocket(std::intptr_t socket, SocketWait what, std::uint32_t waitMs) = 0;
+
     virtual std::uint64_t nowMs() = 0;
     virtual void pause(std::uint32_t ms) = 0;
 };
 
 // The time-out T of reads, writes without progress and the closing drain.
 std::uint64_t channelTimeoutMs(const LanChannel& channel);
+
+// How long a loop waits on its socket before it looks at `closing` again:
+// at most one poll pause, and never past the end of the time-out.
+std::uint32_t cycleWaitMs(std::uint64_t elapsedMs, std::uint64_t timeoutMs);
 
 // Number of connection attempts of an open: the retry count taken as a
 // signed number, none when it is not above 0.
@@ -98,8 +111,9 @@ int recvPort(LanChannel& channel, ChannelIo& io, char* buffer, int size, int* re
 int writePort(LanChannel& channel, ChannelIo& io, const char* data, int length,
               std::uint32_t* written);
 
-// Stops the channel's readers and writers, drains and closes the socket.
-// Returns 1 for a clean close; the caller frees the record afterwards.
-int closePort(LanChannel& channel, ChannelIo& io);
+// Stops the channel's readers and writers, waits `graceMs` more, drains and
+// closes the socket. Returns 1 for a clean close; the caller frees the
+// record afterwards.
+int closePort(LanChannel& channel, ChannelIo& io, std::uint32_t graceMs = kCloseGraceMs);
 
 }  // namespace nplink

@@ -3,7 +3,6 @@
 #include "nplink/library_win.h"
 
 #include <atomic>
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -64,42 +63,6 @@ LanChannel* fromHandle(NpHandle handle) {
 }
 
 NpHandle toHandle(LanChannel* record) { return reinterpret_cast<NpHandle>(record); }
-
-bool dottedAddress(const char* host, std::uint32_t& address) {
-    const unsigned long value = inet_addr(host);
-    if (value == INADDR_NONE) return false;
-    address = static_cast<std::uint32_t>(value);
-    return true;
-}
-
-bool resolveHost(const char* host, std::uint32_t& address) {
-    if (dottedAddress(host, address)) return true;
-    const hostent* entry = gethostbyname(host);
-    if (entry == nullptr || entry->h_addrtype != AF_INET || entry->h_addr_list == nullptr ||
-        entry->h_addr_list[0] == nullptr)
-        return false;
-    std::memcpy(&address, entry->h_addr_list[0], 4);
-    return true;
-}
-
-sockaddr_in ipv4Target(std::uint32_t address, std::uint16_t port) {
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(port);
-    target.sin_addr.s_addr = address;
-    return target;
-}
-
-timeval waitTime(std::uint64_t waitMs) {
-    const std::uint64_t seconds = waitMs / 1000 > INT_MAX ? INT_MAX : waitMs / 1000;
-    return timeval{static_cast<long>(seconds), static_cast<long>(waitMs % 1000) * 1000};
-}
-
-void closeSocketFully(SOCKET socket) {
-    if (socket == INVALID_SOCKET) return;
-    shutdown(socket, SD_BOTH);
-    closesocket(socket);
-}
 
 void runWindowLoop(HWND window) {
     MSG message;

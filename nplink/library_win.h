@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "nplink/lan_channel.h"
+#include "nplink/socket_win.h"
 
 namespace nplink {
 
@@ -32,20 +33,6 @@ LanChannel* newRecord(const char* host);
 LanChannel* newHostRecord(const char* host);
 LanChannel* fromHandle(NpHandle handle);
 NpHandle toHandle(LanChannel* record);
-
-// Resolves a dotted IPv4 text, or else a host name (its first address).
-// Returns false when neither works. The address is in network byte order.
-bool resolveHost(const char* host, std::uint32_t& address);
-// Only a dotted IPv4 text.
-bool dottedAddress(const char* host, std::uint32_t& address);
-
-// An IPv4 socket address; address in network byte order, port in host order.
-sockaddr_in ipv4Target(std::uint32_t address, std::uint16_t port);
-// A select() wait of waitMs milliseconds (whole seconds kept within INT_MAX).
-timeval waitTime(std::uint64_t waitMs);
-
-// Shuts down both directions and closes.
-void closeSocketFully(SOCKET socket);
 
 // Runs the calling thread's messages until `window` is gone. A quit message
 // ends the loop early: the window is destroyed and the quit is posted again

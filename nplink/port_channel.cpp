@@ -6,6 +6,12 @@ std::uint64_t channelTimeoutMs(const LanChannel& channel) {
     return static_cast<std::uint64_t>(channel.retryCount) * channel.timeSeconds * 1000u;
 }
 
+std::uint32_t cycleWaitMs(std::uint64_t elapsedMs, std::uint64_t timeoutMs) {
+    if (elapsedMs >= timeoutMs) return 0;
+    const std::uint64_t left = timeoutMs - elapsedMs;
+    return left < kPollPauseMs ? static_cast<std::uint32_t>(left) : kPollPauseMs;
+}
+
 int connectAttempts(std::uint32_t retryCount) {
     const auto asSigned = static_cast<std::int32_t>(retryCount);
     return asSigned > 0 ? asSigned : 0;
@@ -86,12 +92,15 @@ int readPort(LanChannel& channel, ChannelIo& io, char* buffer, int size, int* re
             channel.outcome = error;
             return 0;
         }
-        if (io.nowMs() - start >= timeout) {
-            channel.outcome = 0;
+        // A read time-out is a read of no bytes; the error tells it apart
+        // from a printer that closed its side.
+        const std::uint64_t elapsed = io.nowMs() - start;
+        if (elapsed >= timeout) {
+            channel.outcome = kTimedOut;
             *received = 0;
             return 1;
         }
-        io.pause(kPollPauseMs);
+        io.waitSocket(channel.socket, SocketWait::Readable, cycleWaitMs(elapsed, timeout));
         channel.receiveBusy.store(1);
         if (channel.closing.load() != 0) {
             channel.outcome = kOutcomeClosing;
@@ -150,10 +159,11 @@ bool sendChunk(LanChannel& channel, ChannelIo& io, const char* p, int n) {
             n -= k;
             lastProgress = io.nowMs();
         } else if (io.nowMs() - lastProgress >= timeout) {
-            channel.outcome = 0;
+            channel.outcome = kTimedOut;
             return false;
         }
-        io.pause(kPollPauseMs);
+        io.waitSocket(channel.socket, SocketWait::Writable,
+                      cycleWaitMs(io.nowMs() - lastProgress, timeout));
         channel.sendBusy.store(1);
         if (channel.closing.load() != 0) {
             channel.sendBusy.store(0);
@@ -180,7 +190,7 @@ int writePort(LanChannel& channel, ChannelIo& io, const char* data, int length,
     return sent ? 1 : 0;
 }
 
-int closePort(LanChannel& channel, ChannelIo& io) {
+int closePort(LanChannel& channel, ChannelIo& io, std::uint32_t graceMs) {
     channel.closing.fetch_add(1);
     io.takeGate(channel.receiveGate);
     io.takeGate(channel.sendGate);
@@ -189,7 +199,7 @@ int closePort(LanChannel& channel, ChannelIo& io) {
     while (channel.receiveBusy.load() != 0 || channel.sendBusy.load() != 0) {
         io.pause(kPollPauseMs);
     }
-    io.pause(kCloseGraceMs);
+    if (graceMs > 0) io.pause(graceMs);
 
     int result = 1;
     channel.outcome = 0;
@@ -203,8 +213,9 @@ int closePort(LanChannel& channel, ChannelIo& io) {
             const int count = io.receive(channel.socket, discard, kDrainBuffer, error);
             if (count == 0) break;
             if (count < 0 && error != kWouldBlock) break;
-            if (io.nowMs() - start >= timeout) break;
-            io.pause(kPollPauseMs);
+            const std::uint64_t elapsed = io.nowMs() - start;
+            if (elapsed >= timeout) break;
+            io.waitSocket(channel.socket, SocketWait::Readable, cycleWaitMs(elapsed, timeout));
         }
         io.shutdownBoth(channel.socket);
         int error = 0;

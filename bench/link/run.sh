@@ -1,8 +1,21 @@
 #!/bin/sh
 # Runs the link benchmarks: the native one, then the mailbox one under Wine
 # against the port monitor stand-in.   bench/link/run.sh [PROGRAM] [ROUNDS]
+# With "lan": the LAN conversations of PANSETA2 (nplink.dll) and PANSET (the
+# lxlink32.dll stand-in) against the print server stand-in instead.
+#   bench/link/run.sh lan [ROUNDS]
 set -eu
 cd "$(dirname "$0")/../.."
+if [ "${1:-}" = lan ]; then
+    rounds=${2:-3}
+    sh scripts/build.sh win64 >/dev/null
+    env_dir=$(pwd)/build/bench-lan
+    export PANSET_WINE_RUN=bench
+    sh scripts/wine-env.sh setup "$env_dir" >/dev/null
+    trap 'sh scripts/wine-env.sh cleanup "$env_dir"' EXIT
+    sh scripts/wine-env.sh run "$env_dir" build/win64/bin/link_lan_bench.exe "$rounds"
+    exit
+fi
 program=${1:-PANSETA2}
 rounds=${2:-5}
 # The native benchmark in a release tree of its own (the test tree runs

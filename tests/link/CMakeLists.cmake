@@ -7,4 +7,4 @@ target_compile_definitions(test_link PRIVATE
 add_executable(capture_streams ${CMAKE_CURRENT_SOURCE_DIR}/link/capture/capture_streams.cpp
                                ${CMAKE_CURRENT_SOURCE_DIR}/link/support/stream_cases.cpp)
 target_link_libraries(capture_streams PRIVATE
-    "$<LINK_GROUP:RESCAN,panset_core,profile_common,profile_all,profile_panseta2,profile_pansetb2,profile_panset,profile_pansetb1,profile_panseta1>")
+    panset_core profile_all)

@@ -31,8 +31,12 @@ class FakeIo : public ChannelIo {
     std::deque<bool> sockets;   // when empty: a socket is made
     int closeError = 0;
 
+    std::deque<std::uint32_t> readyAfter;  // when empty: a socket wait runs its full time
+
     std::vector<int> sendSizes;
-    std::vector<std::uint32_t> pauses;
+    std::vector<std::uint32_t> pauses;       // every wait, blind or on the socket, in order
+    std::vector<std::uint32_t> socketWaits;  // the waits on the socket asked for
+    int blindPauses = 0;                     // pauses that do not look at the socket
     std::vector<std::string> events;
     std::function<void()> onPause;
     std::uint64_t clock = 1000;
@@ -111,7 +115,19 @@ class FakeIo : public ChannelIo {
         events.push_back(std::string("give ") + static_cast<const char*>(gate));
     }
     std::uint64_t nowMs() override { return clock; }
+    void waitSocket(std::intptr_t, nplink::SocketWait, std::uint32_t ms) override {
+        socketWaits.push_back(ms);
+        if (!readyAfter.empty()) {
+            const std::uint32_t ready = pop(readyAfter);
+            if (ready < ms) ms = ready;
+        }
+        elapse(ms);
+    }
     void pause(std::uint32_t ms) override {
+        ++blindPauses;
+        elapse(ms);
+    }
+    void elapse(std::uint32_t ms) {
         if (channel != nullptr &&
             (channel->receiveBusy.load() != 0 || channel->sendBusy.load() != 0))
             busyDuringPause = true;
@@ -183,7 +199,7 @@ TEST(ReadPort, SilentPrinterTimesOutAsAReadOfNoBytes) {
         const std::uint64_t start = f.io.clock;
         EXPECT_EQ(nplink::readPort(f.channel, f.io, buffer, sizeof buffer, &received), 1);
         EXPECT_EQ(received, 0);
-        EXPECT_EQ(f.channel.outcome, 0);
+        EXPECT_EQ(f.channel.outcome, nplink::kTimedOut);
         const std::uint64_t waited = f.io.clock - start;
         EXPECT_GE(waited, c.timeoutMs);
         EXPECT_LT(waited, c.timeoutMs + 100) << c.time << "x" << c.retry;
@@ -269,6 +285,72 @@ TEST(RecvPort, MakesOneAttempt) {
     EXPECT_TRUE(closing.io.events.empty());
 }
 
+// The loops wait on the socket, not for a fixed pause: data is taken as soon
+// as it is there, and early wake-ups never stretch a time-out.
+TEST(ChannelWaits, EachCycleWaitsOnTheSocketUpToTheRemainingTime) {
+    struct Case {
+        std::uint64_t elapsed;
+        std::uint64_t timeout;
+        std::uint32_t wait;
+    };
+    const Case cases[] = {
+        {0, 8000, 100}, {7950, 8000, 50}, {7999, 8000, 1}, {8000, 8000, 0}, {9000, 8000, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(nplink::cycleWaitMs(c.elapsed, c.timeout), c.wait) << c.elapsed;
+}
+
+TEST(ChannelWaits, ReadTakesDataTheMomentTheSocketIsReadable) {
+    Fixture f;
+    f.io.receives = {{-1, nplink::kWouldBlock}, {-1, nplink::kWouldBlock}, {12, 0}};
+    f.io.readyAfter = {100, 7};  // the data comes 7 ms into the second wait
+    char buffer[64];
+    int received = 0;
+    const std::uint64_t start = f.io.clock;
+    EXPECT_EQ(nplink::readPort(f.channel, f.io, buffer, sizeof buffer, &received), 1);
+    EXPECT_EQ(received, 12);
+    EXPECT_EQ(f.io.clock - start, 107u);
+    EXPECT_EQ(f.io.blindPauses, 0);
+}
+
+TEST(ChannelWaits, EarlyWakeUpsDoNotStretchTheTimeouts) {
+    // Read: T = 1 s; two wake-ups with nothing to read shift the cycles, the
+    // last wait is cut to what is left of T.
+    Fixture r(1, 1);
+    r.io.readyAfter = {30, 30};
+    char buffer[16];
+    int received = 5;
+    const std::uint64_t readStart = r.io.clock;
+    EXPECT_EQ(nplink::readPort(r.channel, r.io, buffer, sizeof buffer, &received), 1);
+    EXPECT_EQ(received, 0);
+    EXPECT_EQ(r.channel.outcome, nplink::kTimedOut);
+    EXPECT_EQ(r.io.clock - readStart, 1000u);
+    EXPECT_EQ(r.io.socketWaits.back(), 40u);
+
+    // Write: a printer that never takes a byte, the socket waking early.
+    Fixture w(1, 1);
+    for (int i = 0; i < 100; ++i) w.io.sends.push_back({-1, nplink::kWouldBlock});
+    w.io.readyAfter = {30};
+    const std::vector<char> data(10, 'x');
+    std::uint32_t written = 9;
+    const std::uint64_t writeStart = w.io.clock;
+    EXPECT_EQ(nplink::writePort(w.channel, w.io, data.data(), 10, &written), 0);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(w.channel.outcome, nplink::kTimedOut);
+    EXPECT_EQ(w.io.clock - writeStart, 1000u);
+    EXPECT_EQ(w.io.socketWaits.back(), 70u);
+    EXPECT_EQ(w.io.blindPauses, 0);
+}
+
+TEST(ChannelWaits, DrainEndsWhenThePrinterClosesNotAtTheNextPoll) {
+    Fixture f;
+    f.io.receives = {{-1, nplink::kWouldBlock}, {0, 0}};
+    f.io.readyAfter = {15};
+    const std::uint64_t start = f.io.clock;
+    EXPECT_EQ(nplink::closePort(f.channel, f.io), 1);
+    EXPECT_EQ(f.io.clock - start, 515u);  // the grace, then 15 ms until the printer closed
+    EXPECT_EQ(f.io.socketWaits, (std::vector<std::uint32_t>{100}));
+}
+
 // ---- writes ------------------------------------------------------------------
 
 TEST(WritePort, CutsLongDataIntoChunks) {
@@ -311,7 +393,7 @@ TEST(WritePort, PrinterThatStopsTakingDataEndsTheWriteAfterTheTimeout) {
     const std::uint64_t start = f.io.clock;
     EXPECT_EQ(nplink::writePort(f.channel, f.io, data.data(), 40000, &written), 0);
     EXPECT_EQ(written, 5000u);
-    EXPECT_EQ(f.channel.outcome, 0);
+    EXPECT_EQ(f.channel.outcome, nplink::kTimedOut);
     EXPECT_EQ(f.channel.totalWritten, 100u);  // a failed write does not count
     EXPECT_GE(f.io.clock - start, 3000u);
     EXPECT_LT(f.io.clock - start, 3200u);
@@ -377,6 +459,16 @@ TEST(ClosePort, WaitsForBusyCallsThenGraceThenDrains) {
                                                "receive",          "receive",       "receive",
                                                "shutdown both",    "close"};
     EXPECT_EQ(f.io.events, expected);
+}
+
+TEST(ClosePort, AGraceOfNothingClosesAtOnce) {
+    Fixture f;
+    f.io.receives = {{0, 0}};
+    const std::uint64_t start = f.io.clock;
+    EXPECT_EQ(nplink::closePort(f.channel, f.io, 0), 1);
+    EXPECT_EQ(f.io.clock, start);
+    EXPECT_EQ(f.io.blindPauses, 0);
+    EXPECT_EQ(f.channel.socket, nplink::kNoSocket);
 }
 
 TEST(ClosePort, DrainIsBoundedByTheTimeout) {

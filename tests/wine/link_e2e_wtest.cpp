@@ -81,7 +81,12 @@ int main() {
     }
 
     // The start-up read of an LCD printer: no message, the pages show its
-    // values and AMOUNT offers the 14 LCD values.
+    // values and AMOUNT offers the 14 LCD values. The window answers during
+    // the read: once the query has reached the printer, wait for the busy
+    // notice to go.
+    WCHECK(waitUntil(
+        [&] { return readTextFile(monitor.logFile).find("?NVRAM  \\r") != std::string::npos; },
+        30000));
     WCHECK(waitIdle(process.id, 30000));
     WCHECK(waitProgramMessage(process.id, 500) == nullptr);
     HWND adjust = switchTab(main, 3);

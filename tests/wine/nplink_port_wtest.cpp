@@ -175,7 +175,7 @@ void readTimeouts(const Nplink& np) {
                     static_cast<unsigned long long>(waited));
         WCHECK_EQ(result, 1);
         WCHECK_EQ(received, 0);
-        WCHECK_EQ(np.getError(port), 0);
+        WCHECK_EQ(np.getError(port), WSAETIMEDOUT);  // unlike a printer that closed its side
         WCHECK(waited >= c.expectedMs - 20 && waited < c.expectedMs + 600);
         np.closePort(port);
     }
@@ -195,6 +195,7 @@ void peerClosed(const Nplink& np) {
     const std::uint64_t start = nowMs();
     WCHECK_EQ(np.readPort(port, buffer, sizeof buffer, &received), 1);
     WCHECK_EQ(received, 0);
+    WCHECK_EQ(np.getError(port), 0);
     WCHECK(nowMs() - start < 300);
     const std::uint64_t closeStart = nowMs();
     WCHECK_EQ(np.closePort(port), 1);
@@ -222,7 +223,7 @@ void stalledPeer(const Nplink& np) {
                 static_cast<unsigned long long>(waited));
     WCHECK_EQ(result, 0);
     WCHECK(written > 0 && written < static_cast<DWORD>(length));
-    WCHECK_EQ(np.getError(port), 0);
+    WCHECK_EQ(np.getError(port), WSAETIMEDOUT);
     WCHECK(waited >= 1000 && waited < 10000);
     stall->stop();
     np.closePort(port);

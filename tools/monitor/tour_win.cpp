@@ -1,14 +1,17 @@
 // The try-it-out companion of scripts/run.sh: puts a printer of the model on
 // "USB001" into the prefix's spooler, starts the port monitor stand-in for
-// it, and starts the program. Interactive: waits until the program ends.
-// Scripted (--tour): selects the printer, reads, changes a value, transfers,
-// defaults and prints the list, taking a screenshot of each screen.
-//   pxtour PROGRAM [--tour] [--nvram FILE]
+// it, and starts the program. With --lan the printer is on a network port
+// whose name carries ADDRESS, and the print server stand-in serves it there
+// over TCP instead. Interactive: waits until the program ends. Scripted
+// (--tour): selects the printer, reads, changes a value, transfers, defaults
+// and prints the list, taking a screenshot of each screen.
+//   pxtour PROGRAM [--tour] [--nvram FILE] [--lan ADDRESS]
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "support/lan_port.h"
 #include "support/link_monitor.h"
 #include "support/printer_dialog.h"
 #include "support/shell_driver.h"
@@ -21,7 +24,8 @@ namespace {
 
 const char* driverOf(const std::string& program) {
     if (program == "PANSETB2") return "Korvent TR5300Ace";
-    if (program == "PANSET") return "Korvent TR2950+";
+    // The simulators answer with the first model of PANSET's list, the TR2850+.
+    if (program == "PANSET") return "Korvent TR2850+";
     if (program == "PANSETB1") return "Korvent TR5300";
     if (program == "PANSETA1") return "Korvent TR5100";
     return "Korvent TR5100Ace";
@@ -38,25 +42,38 @@ int main(int argc, char** argv) {
     const std::string program = argc > 1 ? argv[1] : "PANSETA2";
     bool tour = false;
     std::string nvram;
+    std::string lanAddress;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tour") tour = true;
         if (arg == "--nvram" && i + 1 < argc) nvram = argv[++i];
+        if (arg == "--lan" && i + 1 < argc) lanAddress = argv[++i];
     }
-    const std::string printerName = std::string("Try ") + driverOf(program);
+    const bool lan = !lanAddress.empty();
+    const std::string printerName = std::string(lan ? "Try LAN " : "Try ") + driverOf(program);
     SeedPrinter seed;
     seed.name = printerName;
     seed.driver = driverOf(program);
     seed.port = "USB001";
-    if (!addPrinter(seed)) {
+    const bool added =
+        lan ? addLanPrinter(program, printerName, seed.driver, lanPortName(program, lanAddress))
+            : addPrinter(seed);
+    if (!added) {
         std::printf("could not add the printer %s\n", printerName.c_str());
         return 1;
     }
     if (!nvram.empty()) DeleteFileA(nvram.c_str());
+    const std::string nvramOption = nvram.empty() ? "" : " --nvram \"" + nvram + "\"";
     MonitorRun monitor;
-    monitor.process =
-        start("pxmonitor.exe",
-              program + " --global" + (nvram.empty() ? "" : " --nvram \"" + nvram + "\""));
+    if (lan) {
+        std::printf("print server stand-in on %s, port %s\n", lanAddress.c_str(),
+                    lanPortName(program, lanAddress).c_str());
+        monitor.process =
+            start("printserver.exe", lanAddress + " --data printer:" + program +
+                                         " --no-status --lifetime 86400" + nvramOption);
+    } else {
+        monitor.process = start("pxmonitor.exe", program + " --global" + nvramOption);
+    }
     Sleep(500);
 
     Process process = start(program + ".exe");
@@ -76,7 +93,11 @@ int main(int argc, char** argv) {
     HWND main = waitWindow(process.id, shell.windowClass, shell.caption, 30000);
     if (main == nullptr) return 1;
     step("start-up read");
-    waitIdle(process.id, 30000);
+    // The window answers during the read: once the printer list is gone,
+    // wait for the busy notice to come and go.
+    waitUntil([&] { return !IsWindow(selection); }, 30000);
+    waitMessageBox(process.id, 10000);
+    waitIdle(process.id, 60000);
     screenshot("tryout-2-read");
 
     step("change PITCH on MENU1 and transfer");
@@ -90,13 +111,15 @@ int main(int argc, char** argv) {
     step("defaulting");
     runConfirmedCommand(main, process.id, 40006,
                         "Return the settings to the factory default value?");
-    Sleep(3000);
+    // The re-read follows 2000 ms after the write (a LAN write alone lasts
+    // about 8 s).
+    Sleep(lan ? 12000 : 3000);
     waitIdle(process.id, 30000);
     screenshot("tryout-4-defaulted");
 
     step("list printing");
     runConfirmedCommand(main, process.id, 40020, "Print Setup list. \n\n Is it OK?");
-    HWND finished = waitDialogWithControl(process.id, 1060, 20000);
+    HWND finished = waitDialogWithControl(process.id, 1060, 40000);
     screenshot("tryout-5-list");
     if (finished != nullptr) PostMessageA(finished, WM_COMMAND, 1060, 0);
 

@@ -36,6 +36,16 @@ struct Options {
     DataMode data = DataMode::Echo;
     std::uint64_t sourceBytes = 0;
     const panset::ModelProfile* printer = nullptr;  // for DataMode::Printer
+    // DataMode::Printer: one printer for the server's life, whatever the
+    // number of connections. Its panel, firmware and faults; the file its
+    // NVRAM is written to after every connection (and read from at start
+    // when it exists); the file every block the host sent is appended to,
+    // one escaped line per block, as the port monitor stand-in writes it.
+    bool lcdPanel = false;
+    std::string firmwareCode;  // empty: the simulator's own
+    bool noAnswer = false;
+    std::string nvramFile;
+    std::string logFile;
     bool serveStatus = true;
     int statusReplyBytes = 64;  // reply to the device-ID request; < 0: silent
     bool serveProbe = false;    // listen on port 80
@@ -76,8 +86,12 @@ class Server {
     void serveService(SOCKET client);
     bool running() const;
 
+    void printerConnectionEnded();
+    void logBlock(const char* bytes, int count);
+
     Options options_;
     std::string error_;
+    std::unique_ptr<panset::PrinterSimulator> printer_;  // under lock_
     std::vector<SOCKET> listeners_;
     std::vector<std::thread> threads_;
     std::mutex lock_;
@@ -90,5 +104,9 @@ class Server {
 
 // Parses "echo", "sink", "hangup", "stall", "source:<bytes>", "printer:<stem>".
 bool parseDataMode(const std::string& text, Options& options);
+
+// A block as one printable line: "\\r" for a carriage return, "\\xNN" for
+// other bytes outside the printable range and for the backslash.
+std::string escapedBlock(const char* bytes, std::size_t count);
 
 }  // namespace printserver

@@ -1,6 +1,9 @@
 #include "tools/printserver/print_server.h"
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "settings/profile.h"
 #include "tools/simulator/printer_simulator.h"
@@ -82,6 +85,23 @@ bool parseDataMode(const std::string& text, Options& options) {
     return false;
 }
 
+std::string escapedBlock(const char* bytes, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c < 32 || c > 126 || c == '\\') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 Server::Server(Options options) : options_(std::move(options)) {}
 
 Server::~Server() { stop(); }
@@ -90,6 +110,24 @@ bool Server::running() const { return !stopping_.load() && GetTickCount64() < de
 
 bool Server::start() {
     deadline_ = GetTickCount64() + options_.lifetimeMs;
+    if (options_.data == DataMode::Printer && options_.printer != nullptr) {
+        panset::SimulatorOptions simulator;
+        if (options_.lcdPanel) simulator.panel = panset::PanelType::Lcd;
+        if (!options_.firmwareCode.empty()) simulator.firmwareCode = options_.firmwareCode;
+        simulator.noAnswer = options_.noAnswer;
+        printer_ = std::make_unique<panset::PrinterSimulator>(*options_.printer, simulator);
+        if (!options_.nvramFile.empty()) {
+            std::ifstream in(options_.nvramFile, std::ios::binary);
+            std::stringstream dump;
+            dump << in.rdbuf();
+            if (!dump.str().empty() && !printer_->loadNvram(dump.str())) {
+                error_ = options_.nvramFile + " holds no NVRAM of the printer";
+                return false;
+            }
+            printerConnectionEnded();
+        }
+        if (!options_.logFile.empty()) std::ofstream(options_.logFile, std::ios::trunc);
+    }
     const struct {
         bool wanted;
         std::uint16_t port;
@@ -192,11 +230,23 @@ void Server::listenLoop(SOCKET listener, int kind) {
     }
 }
 
+// Under lock_: a connection is one conversation of the printer.
+void Server::printerConnectionEnded() {
+    if (!printer_) return;
+    printer_->endConversation();
+    if (!options_.nvramFile.empty()) {
+        std::ofstream out(options_.nvramFile, std::ios::binary | std::ios::trunc);
+        out << printer_->dumpNvram();
+    }
+}
+
+void Server::logBlock(const char* bytes, int count) {
+    if (options_.logFile.empty()) return;
+    std::ofstream out(options_.logFile, std::ios::binary | std::ios::app);
+    out << escapedBlock(bytes, static_cast<std::size_t>(count)) << "\n";
+}
+
 void Server::serveData(SOCKET client) {
-    std::unique_ptr<panset::PrinterSimulator> printer;
-    if (options_.data == DataMode::Printer && options_.printer != nullptr)
-        printer = std::make_unique<panset::PrinterSimulator>(*options_.printer,
-                                                             panset::SimulatorOptions{});
     if (options_.data == DataMode::Source) {
         std::vector<char> block(65536, 'S');
         std::uint64_t left = options_.sourceBytes;
@@ -217,23 +267,27 @@ void Server::serveData(SOCKET client) {
         if (!readable(client, kPollMs)) continue;
         const int count = recv(client, buffer.data(), static_cast<int>(buffer.size()), 0);
         if (count <= 0) break;
+        panset::Bytes answer;
         {
             std::lock_guard<std::mutex> guard(lock_);
             record_.dataBytes += static_cast<std::uint64_t>(count);
+            if (printer_) {
+                logBlock(buffer.data(), count);
+                printer_->hostSend(reinterpret_cast<const std::uint8_t*>(buffer.data()),
+                                   static_cast<std::size_t>(count));
+                if (!printer_->hostReceive(answer)) answer.clear();
+            }
         }
         if (options_.data == DataMode::Echo) {
             if (!sendAll(client, buffer.data(), static_cast<std::size_t>(count))) break;
-        } else if (printer) {
-            printer->hostSend(reinterpret_cast<const std::uint8_t*>(buffer.data()),
-                              static_cast<std::size_t>(count));
-            panset::Bytes answer;
-            if (printer->hostReceive(answer) && !answer.empty())
-                sendAll(client, reinterpret_cast<const char*>(answer.data()), answer.size());
+        } else if (!answer.empty()) {
+            sendAll(client, reinterpret_cast<const char*>(answer.data()), answer.size());
         }
     }
     shutdown(client, SD_BOTH);
     closesocket(client);
     std::lock_guard<std::mutex> guard(lock_);
+    printerConnectionEnded();
     ++endedData_;
 }
 

@@ -2,6 +2,10 @@
 //   printserver <address> [--data echo|sink|hangup|stall|source:<bytes>|printer:<stem>]
 //               [--status-reply <bytes>|silent] [--no-status] [--no-data] [--probe]
 //               [--lifetime <seconds>]
+//               [--lcd] [--firmware <code>] [--no-answer] [--nvram <file>] [--log <file>]
+// The printer options go with --data printer:<stem>: its panel, firmware
+// code and the no-answer fault; the file its NVRAM is kept in between runs
+// and connections, and the file every block the host sent is appended to.
 // It serves until its lifetime (60 s unless told) has passed, then prints
 // what it saw and ends.
 #include <cstdio>
@@ -33,6 +37,16 @@ int main(int argc, char** argv) {
             options.statusReplyBytes = value == "silent" ? -1 : std::atoi(value.c_str());
         } else if (arg == "--lifetime" && hasValue) {
             options.lifetimeMs = static_cast<std::uint32_t>(std::atoi(argv[++i])) * 1000u;
+        } else if (arg == "--lcd") {
+            options.lcdPanel = true;
+        } else if (arg == "--firmware" && hasValue) {
+            options.firmwareCode = argv[++i];
+        } else if (arg == "--no-answer") {
+            options.noAnswer = true;
+        } else if (arg == "--nvram" && hasValue) {
+            options.nvramFile = argv[++i];
+        } else if (arg == "--log" && hasValue) {
+            options.logFile = argv[++i];
         } else if (arg == "--no-status") {
             options.serveStatus = false;
         } else if (arg == "--no-data") {

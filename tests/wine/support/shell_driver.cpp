@@ -25,7 +25,7 @@ const char kLprPortsKey[] = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors
 
 // A LAN port the program cannot reach, so that the start-up read fails at
 // once: an LPR port without an address for the programs that ask the
-// spooler, a ":lp" port for the older ones (their LAN library is absent).
+// spooler, a ":lp" port whose name is no address for the older ones.
 std::string unreachableLanPort(const ShellProgram& program) {
     const std::string exe = program.exe;
     if (exe == "PANSETA2.exe" || exe == "PANSETB2.exe") {

@@ -1,0 +1,13 @@
+// PANSET on a LAN printer: the lxlink32 stand-in against the print server
+// stand-in.
+#include "lan_wtest_support.h"
+
+int main() {
+    WSADATA winsock;
+    WSAStartup(MAKEWORD(2, 2), &winsock);
+    const lantest::LanProgram program{"PANSET", "Korvent TR2850+", "127.0.0.72", "lan_lxlink"};
+    lantest::emptyAddress(program);
+    lantest::tour(program);
+    WSACleanup();
+    return wtest::finish();
+}
