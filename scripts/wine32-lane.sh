@@ -1,0 +1,174 @@
+#!/bin/sh
+# The 32-bit lane: runs the shipped PE32 i386 images under 32-bit Wine.
+#
+# This machine's kernel runs no 32-bit code, so the 32-bit Wine loader runs
+# under CPU emulation (qemu-user-static) inside a Debian bookworm root that
+# holds wine32 and its preloader. Each run happens in a user and mount
+# namespace of its own, where a private binfmt_misc sends i386 ELF files to
+# qemu: nothing on the host changes, and the registration and the mounts
+# vanish with the run.
+#
+#   wine32-lane.sh setup          install the host packages and make the root
+#                                 (as root; quick when both are there)
+#   wine32-lane.sh check          exit 0 when the root is complete
+#   wine32-lane.sh run CMD ARG..  run CMD in the root; a *.exe runs under
+#                                 wine. WINEPREFIX and DISPLAY are passed
+#                                 through, and so is CMD's exit code.
+#
+# The root lives outside the clone (PANSET_WINE32_ROOT, default
+# /var/cache/panset/wine32-root) so every clone of the machine shares it.
+# Runs see the repository, /tmp (the X socket, the wineserver's socket) and
+# PANSET_WINE32_BIND (a colon-separated list of folders) at their own paths,
+# so runs that share a WINEPREFIX share one wineserver (the 64-bit one, which
+# runs natively) and meet on its named objects, whichever run started it.
+# Each run also has a network namespace of its own with only loopback up:
+# the lane's servers may take the design's ports (80, 68) and never meet
+# the host's. Wine's sockets live in the wineserver, so every run sharing a
+# server shares the network of the run that started it.
+set -eu
+repo=$(cd "$(dirname "$0")/.." && pwd)
+root=${PANSET_WINE32_ROOT:-/var/cache/panset/wine32-root}
+# The stamp names what the root holds; a root without it (or with another
+# list) is made again.
+root_packages="wine wine64 wine32:i386 wine32-preloader:i386 libwine:i386 fonts-wine \
+libxcursor1:i386 libxi6:i386 libxrandr2:i386 libxrender1:i386 libxinerama1:i386 \
+libxcomposite1:i386 libxxf86vm1:i386 libxfixes3:i386 libgnutls30:i386 libdbus-1-3:i386"
+stamp_text="panset wine32 root 1: $root_packages"
+mirror=${PANSET_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+root_complete() {
+    [ -f "$root/.panset-root" ] && [ "$(cat "$root/.panset-root")" = "$stamp_text" ]
+}
+
+host_packages() {
+    missing=""
+    for p in debootstrap qemu-user-static iproute2; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+            missing="$missing $p"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    echo "wine32-lane: installing$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    # Other set-ups may be installing at the same time: wait for their lock.
+    apt-get -o DPkg::Lock::Timeout=900 update -qq
+    # Without the recommended binfmt-support: qemu is registered per run,
+    # never for the whole machine.
+    apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+# Commands inside a root under construction, with /proc and /dev mounted in
+# a mount namespace that ends with the command.
+in_new_root() {
+    dir=$1
+    shift
+    unshare --mount --propagation private sh -c '
+        dir=$1; shift
+        mount -t proc proc "$dir/proc"
+        mount --rbind /dev "$dir/dev"
+        exec chroot "$dir" "$@"' sh "$dir" "$@"
+}
+
+make_root() {
+    parent=$(dirname "$root")
+    mkdir -p "$parent"
+    # An interrupted set-up leaves only a .new-* folder, which is removed
+    # here; the root appears under its name only when it is complete.
+    for old in "$parent"/.new-"$(basename "$root")".*; do
+        [ -d "$old" ] || continue
+        echo "wine32-lane: removing the unfinished root $old"
+        rm -rf --one-file-system "$old"
+    done
+    new=$(mktemp -d "$parent/.new-$(basename "$root").XXXXXX")
+    chmod 755 "$new"
+    echo "wine32-lane: making the bookworm root (debootstrap)"
+    debootstrap --variant=minbase bookworm "$new" "$mirror" >"$new.log" 2>&1 ||
+        { tail -n 20 "$new.log"; echo "wine32-lane: debootstrap failed" >&2; exit 1; }
+    rm -f "$new.log"
+    cat >"$new/etc/apt/sources.list" <<EOT
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb http://deb.debian.org/debian-security bookworm-security main
+EOT
+    echo "wine32-lane: installing 32-bit Wine in the root"
+    in_new_root "$new" sh -c "
+        set -e
+        export DEBIAN_FRONTEND=noninteractive
+        dpkg --add-architecture i386
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends $root_packages >/dev/null
+        apt-get clean
+        rm -rf /var/lib/apt/lists/*" 2>&1 |
+        grep -v "Exec format error\|debconf: delaying package configuration" || true
+    if ! [ -x "$new/usr/lib/wine/wine" ] || ! [ -x "$new/usr/lib/wine/wineserver64" ]; then
+        echo "wine32-lane: the root has no 32-bit Wine after the install" >&2
+        exit 1
+    fi
+    echo "$stamp_text" >"$new/.panset-root"
+    if [ -e "$root" ]; then
+        rm -rf --one-file-system "$root"
+    fi
+    mv "$new" "$root"
+}
+
+action=${1:-}
+[ $# -gt 0 ] && shift
+case "$action" in
+setup)
+    host_packages
+    root_complete || make_root
+    # Names the tests resolve without any network.
+    if ! grep -q "^127.0.0.1[[:space:]].*localhost" "$root/etc/hosts" 2>/dev/null; then
+        printf "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n" \
+            >>"$root/etc/hosts"
+    fi
+    ;;
+check)
+    root_complete && [ -x /usr/bin/qemu-i386-static ]
+    ;;
+run)
+    [ $# -gt 0 ] || { echo "usage: $0 run CMD ARG.." >&2; exit 2; }
+    if ! root_complete || ! [ -x /usr/bin/qemu-i386-static ]; then
+        echo "wine32-lane: no 32-bit lane at $root; run: sh scripts/wine32-lane.sh setup" >&2
+        exit 125
+    fi
+    binds="$repo:/tmp${PANSET_WINE32_BIND:+:$PANSET_WINE32_BIND}"
+    # The 64-bit wineserver runs natively; the 32-bit programs find it
+    # through WINESERVER.
+    export WINESERVER=/usr/lib/wine/wineserver64
+    export WINEDEBUG=${WINEDEBUG:--all}
+    export PANSET_LANE_ROOT="$root" PANSET_LANE_BINDS="$binds" PANSET_LANE_PWD="$PWD"
+    exec unshare --user --map-root-user --mount --propagation private --net sh -c '
+        set -e
+        root=$PANSET_LANE_ROOT
+        ip link set lo up
+        mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+        # i386 ELF executables go to qemu; F opens the interpreter now, so
+        # it works inside the root.
+        printf "%s" ":panset-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F" \
+            >/proc/sys/fs/binfmt_misc/register
+        mount --rbind /proc "$root/proc"
+        mount --rbind /dev "$root/dev"
+        # sysfs of the network namespace of this run, as /proc/net is.
+        mount -t sysfs sysfs "$root/sys" 2>/dev/null || mount --rbind /sys "$root/sys"
+        old_ifs=$IFS
+        IFS=:
+        for dir in $PANSET_LANE_BINDS; do
+            [ -d "$dir" ] || continue
+            mkdir -p "$root$dir"
+            mount --rbind "$dir" "$root$dir"
+        done
+        IFS=$old_ifs
+        pwd_outside=$PANSET_LANE_PWD
+        unset PANSET_LANE_ROOT PANSET_LANE_BINDS PANSET_LANE_PWD
+        cd "$root"
+        case "$1" in
+        *.exe|*.EXE) exec chroot "$root" /bin/sh -c "cd \"\$0\" 2>/dev/null || cd /; exec wine \"\$@\"" "$pwd_outside" "$@" ;;
+        *) exec chroot "$root" /bin/sh -c "cd \"\$0\" 2>/dev/null || cd /; exec \"\$@\"" "$pwd_outside" "$@" ;;
+        esac' sh "$@"
+    ;;
+*)
+    echo "usage: $0 setup|check|run CMD ARG.." >&2
+    exit 2
+    ;;
+esac
