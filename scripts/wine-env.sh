@@ -59,7 +59,7 @@ EOT
         # The server outlives every run until cleanup, so the programs,
         # the monitor stand-in and the test drivers meet on its objects.
         mkdir -p "$WINEPREFIX"
-        $WINESERVER -p
+        $WINESERVER -p </dev/null >"$dir/wineserver.log" 2>&1
         timeout 500 $WINE wineboot -i >"$dir/wineboot.log" 2>&1
         # The 32-bit side of the prefix answers.
         rc=0
@@ -90,6 +90,11 @@ cleanup)
     if [ -f "$envfile" ]; then
         . "$envfile"
         $WINESERVER -k 2>/dev/null || true
+        if [ "$lane" = wine32 ]; then
+            # The server and its processes live on in the lane until they
+            # have ended; the prefix goes after them.
+            timeout 60 $WINESERVER -w 2>/dev/null || true
+        fi
     fi
     if [ -f "$dir/xvfb.pid" ]; then
         kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true

@@ -137,6 +137,12 @@ run)
     # through WINESERVER.
     export WINESERVER=/usr/lib/wine/wineserver64
     export WINEDEBUG=${WINEDEBUG:--all}
+    # qemu 7.2 keeps the whole span of the preloader's segments
+    # (0x08048000 to 0x7d404000) reserved, which leaves a 32-bit process
+    # about 130 MB of address space. Wine releases a range it is told to
+    # reserve for the executable once the executable is mapped, which gives
+    # the programs and the tests room again (about 450 MB).
+    export WINEPRELOADRESERVE=${WINEPRELOADRESERVE:-08100000-7c000000}
     export PANSET_LANE_ROOT="$root" PANSET_LANE_BINDS="$binds" PANSET_LANE_PWD="$PWD"
     exec unshare --user --map-root-user --mount --propagation private --net sh -c '
         set -e
