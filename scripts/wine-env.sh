@@ -56,8 +56,12 @@ EOT
     i=0
     while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
     if [ "$lane" = wine32 ]; then
-        # The server outlives every run until cleanup, so the programs,
+        # One session of the lane for every run of this environment, and a
+        # server that outlives every run until cleanup, so the programs,
         # the monitor stand-in and the test drivers meet on its objects.
+        sh "$scripts/wine32-lane.sh" start "$dir/lane.pid"
+        echo "export PANSET_WINE32_SESSION=\"$dir/lane.pid\"" >>"$envfile"
+        export PANSET_WINE32_SESSION="$dir/lane.pid"
         mkdir -p "$WINEPREFIX"
         $WINESERVER -p </dev/null >"$dir/wineserver.log" 2>&1
         timeout 500 $WINE wineboot -i >"$dir/wineboot.log" 2>&1
@@ -94,6 +98,7 @@ cleanup)
             # The server and its processes live on in the lane until they
             # have ended; the prefix goes after them.
             timeout 60 $WINESERVER -w 2>/dev/null || true
+            sh "$scripts/wine32-lane.sh" stop "$dir/lane.pid"
         fi
     fi
     if [ -f "$dir/xvfb.pid" ]; then

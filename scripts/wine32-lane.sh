@@ -3,28 +3,32 @@
 #
 # This machine's kernel runs no 32-bit code, so the 32-bit Wine loader runs
 # under CPU emulation (qemu-user-static) inside a Debian bookworm root that
-# holds wine32 and its preloader. Each run happens in a user and mount
-# namespace of its own, where a private binfmt_misc sends i386 ELF files to
-# qemu: nothing on the host changes, and the registration and the mounts
-# vanish with the run.
+# holds wine32 and its preloader. Runs happen in a user, mount and network
+# namespace where a private binfmt_misc sends i386 ELF files to qemu:
+# nothing on the host changes, and the registration and the mounts vanish
+# with the namespace.
 #
 #   wine32-lane.sh setup          install the host packages and make the root
 #                                 (as root; quick when both are there)
 #   wine32-lane.sh check          exit 0 when the root is complete
+#   wine32-lane.sh start PIDFILE  start a session: namespaces kept until stop
+#   wine32-lane.sh stop PIDFILE   end the session
 #   wine32-lane.sh run CMD ARG..  run CMD in the root; a *.exe runs under
 #                                 wine. WINEPREFIX and DISPLAY are passed
-#                                 through, and so is CMD's exit code.
+#                                 through, and so is CMD's exit code. With
+#                                 PANSET_WINE32_SESSION=PIDFILE the run
+#                                 enters that session, else it gets
+#                                 namespaces of its own.
 #
 # The root lives outside the clone (PANSET_WINE32_ROOT, default
 # /var/cache/panset/wine32-root) so every clone of the machine shares it.
 # Runs see the repository, /tmp (the X socket, the wineserver's socket) and
-# PANSET_WINE32_BIND (a colon-separated list of folders) at their own paths,
-# so runs that share a WINEPREFIX share one wineserver (the 64-bit one, which
-# runs natively) and meet on its named objects, whichever run started it.
-# Each run also has a network namespace of its own with only loopback up:
-# the lane's servers may take the design's ports (80, 68) and never meet
-# the host's. Wine's sockets live in the wineserver, so every run sharing a
-# server shares the network of the run that started it.
+# PANSET_WINE32_BIND (a colon-separated list of folders) at their own paths.
+# The runs of one session and one WINEPREFIX share one wineserver (the
+# 64-bit one, which runs natively): the programs, the monitor stand-in and
+# the test drivers meet on its named objects. The network namespace has
+# only loopback, so the lane's servers may take the design's ports (80, 68)
+# and never meet the host's.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 root=${PANSET_WINE32_ROOT:-/var/cache/panset/wine32-root}
@@ -111,6 +115,52 @@ EOT
     mv "$new" "$root"
 }
 
+# The root is there and the emulator can be registered.
+lane_ready() {
+    if ! root_complete || ! [ -x /usr/bin/qemu-i386-static ]; then
+        echo "wine32-lane: no 32-bit lane at $root; run: sh scripts/wine32-lane.sh setup" >&2
+        exit 125
+    fi
+    # The 64-bit wineserver runs natively; the 32-bit programs find it
+    # through WINESERVER.
+    export WINESERVER=/usr/lib/wine/wineserver64
+    export WINEDEBUG=${WINEDEBUG:--all}
+    # qemu 7.2 keeps the whole span of the preloader's segments
+    # (0x08048000 to 0x7d404000) reserved, which leaves a 32-bit process
+    # about 130 MB of address space. Wine releases a range it is told to
+    # reserve for the executable once the executable is mapped, which gives
+    # the programs and the tests room again (about 450 MB).
+    export WINEPRELOADRESERVE=${WINEPRELOADRESERVE:-08100000-7c000000}
+    export PANSET_LANE_ROOT="$root"
+    export PANSET_LANE_BINDS="$repo:/tmp${PANSET_WINE32_BIND:+:$PANSET_WINE32_BIND}"
+}
+
+# Shell text run inside fresh namespaces: loopback up, qemu registered for
+# i386 ELF files in a private binfmt_misc, and the root's mounts.
+namespace_setup() {
+    cat <<'EOT'
+        set -e
+        root=$PANSET_LANE_ROOT
+        ip link set lo up
+        mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+        # F opens the interpreter now, so it works inside the root.
+        printf "%s" ":panset-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F" \
+            >/proc/sys/fs/binfmt_misc/register
+        mount --rbind /proc "$root/proc"
+        mount --rbind /dev "$root/dev"
+        # sysfs of this network namespace, as /proc/net is.
+        mount -t sysfs sysfs "$root/sys" 2>/dev/null || mount --rbind /sys "$root/sys"
+        old_ifs=$IFS
+        IFS=:
+        for dir in $PANSET_LANE_BINDS; do
+            [ -d "$dir" ] || continue
+            mkdir -p "$root$dir"
+            mount --rbind "$dir" "$root$dir"
+        done
+        IFS=$old_ifs
+EOT
+}
+
 action=${1:-}
 [ $# -gt 0 ] && shift
 case "$action" in
@@ -126,55 +176,59 @@ setup)
 check)
     root_complete && [ -x /usr/bin/qemu-i386-static ]
     ;;
+start)
+    # A session: one user, mount and network namespace, kept by a holder
+    # process, that every run naming it (PANSET_WINE32_SESSION) enters.
+    # Wine's server reads and writes the memory of the processes it serves
+    # (other processes' list views, for one), which the kernel allows only
+    # inside one user namespace; runs in namespaces of their own could not.
+    pidfile=${1:?usage: $0 start PIDFILE}
+    lane_ready
+    rm -f "$pidfile"
+    export PANSET_LANE_PIDFILE="$pidfile"
+    setsid unshare --user --map-root-user --mount --propagation private --net \
+        sh -c "$(namespace_setup)"'
+        echo $$ >"$PANSET_LANE_PIDFILE.new"
+        mv "$PANSET_LANE_PIDFILE.new" "$PANSET_LANE_PIDFILE"
+        exec sleep 86400' </dev/null >/dev/null 2>&1 &
+    i=0
+    while [ ! -s "$pidfile" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    [ -s "$pidfile" ] || { echo "wine32-lane: the session did not start" >&2; exit 1; }
+    ;;
+stop)
+    pidfile=${1:?usage: $0 stop PIDFILE}
+    if [ -s "$pidfile" ]; then
+        kill "$(cat "$pidfile")" 2>/dev/null || true
+        rm -f "$pidfile"
+    fi
+    ;;
 run)
     [ $# -gt 0 ] || { echo "usage: $0 run CMD ARG.." >&2; exit 2; }
-    if ! root_complete || ! [ -x /usr/bin/qemu-i386-static ]; then
-        echo "wine32-lane: no 32-bit lane at $root; run: sh scripts/wine32-lane.sh setup" >&2
-        exit 125
+    lane_ready
+    pwd_outside=$PWD
+    in_root="cd \"\$0\" 2>/dev/null || cd /; exec \"\$@\""
+    case "$1" in
+    *.exe|*.EXE) in_root="cd \"\$0\" 2>/dev/null || cd /; exec wine \"\$@\"" ;;
+    esac
+    session=${PANSET_WINE32_SESSION:-}
+    if [ -n "$session" ]; then
+        pid=$(cat "$session" 2>/dev/null || true)
+        if [ -z "$pid" ] || ! kill -0 "$pid" 2>/dev/null; then
+            echo "wine32-lane: the session $session is not running" >&2
+            exit 125
+        fi
+        exec nsenter --target "$pid" --user --mount --net \
+            chroot "$root" /bin/sh -c "$in_root" "$pwd_outside" "$@"
     fi
-    binds="$repo:/tmp${PANSET_WINE32_BIND:+:$PANSET_WINE32_BIND}"
-    # The 64-bit wineserver runs natively; the 32-bit programs find it
-    # through WINESERVER.
-    export WINESERVER=/usr/lib/wine/wineserver64
-    export WINEDEBUG=${WINEDEBUG:--all}
-    # qemu 7.2 keeps the whole span of the preloader's segments
-    # (0x08048000 to 0x7d404000) reserved, which leaves a 32-bit process
-    # about 130 MB of address space. Wine releases a range it is told to
-    # reserve for the executable once the executable is mapped, which gives
-    # the programs and the tests room again (about 450 MB).
-    export WINEPRELOADRESERVE=${WINEPRELOADRESERVE:-08100000-7c000000}
-    export PANSET_LANE_ROOT="$root" PANSET_LANE_BINDS="$binds" PANSET_LANE_PWD="$PWD"
-    exec unshare --user --map-root-user --mount --propagation private --net sh -c '
-        set -e
-        root=$PANSET_LANE_ROOT
-        ip link set lo up
-        mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
-        # i386 ELF executables go to qemu; F opens the interpreter now, so
-        # it works inside the root.
-        printf "%s" ":panset-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F" \
-            >/proc/sys/fs/binfmt_misc/register
-        mount --rbind /proc "$root/proc"
-        mount --rbind /dev "$root/dev"
-        # sysfs of the network namespace of this run, as /proc/net is.
-        mount -t sysfs sysfs "$root/sys" 2>/dev/null || mount --rbind /sys "$root/sys"
-        old_ifs=$IFS
-        IFS=:
-        for dir in $PANSET_LANE_BINDS; do
-            [ -d "$dir" ] || continue
-            mkdir -p "$root$dir"
-            mount --rbind "$dir" "$root$dir"
-        done
-        IFS=$old_ifs
-        pwd_outside=$PANSET_LANE_PWD
-        unset PANSET_LANE_ROOT PANSET_LANE_BINDS PANSET_LANE_PWD
-        cd "$root"
-        case "$1" in
-        *.exe|*.EXE) exec chroot "$root" /bin/sh -c "cd \"\$0\" 2>/dev/null || cd /; exec wine \"\$@\"" "$pwd_outside" "$@" ;;
-        *) exec chroot "$root" /bin/sh -c "cd \"\$0\" 2>/dev/null || cd /; exec \"\$@\"" "$pwd_outside" "$@" ;;
-        esac' sh "$@"
+    # A run on its own: namespaces of its own that end with it.
+    export PANSET_LANE_IN_ROOT="$in_root" PANSET_LANE_PWD="$pwd_outside"
+    exec unshare --user --map-root-user --mount --propagation private --net \
+        sh -c "$(namespace_setup)"'
+        exec chroot "$PANSET_LANE_ROOT" /bin/sh -c "$PANSET_LANE_IN_ROOT" "$PANSET_LANE_PWD" "$@"' \
+        sh "$@"
     ;;
 *)
-    echo "usage: $0 setup|check|run CMD ARG.." >&2
+    echo "usage: $0 setup|check|start PIDFILE|stop PIDFILE|run CMD ARG.." >&2
     exit 2
     ;;
 esac
