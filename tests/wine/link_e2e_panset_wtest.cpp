@@ -17,8 +17,9 @@ using namespace wtest;
 
 namespace {
 
-// The TR2850+ (model code 17): its transfer has no WIDTH line; firmware
-// "07G" (level 7) adds BANDCTL, TOF-CTL and AUTO-PR.
+// The TR2850+ (model code 17): its transfer has no WIDTH line; a firmware
+// code after the profile's seven ("08H", level 7) adds BANDCTL, TOF-CTL and
+// AUTO-PR.
 const char kPrinter[] = "Link TR2850+";
 constexpr int kPitchCombo = 1103;
 
@@ -40,7 +41,7 @@ int main() {
     seed.port = "USB001";
     WCHECK(addPrinter(seed));
 
-    MonitorRun monitor = startMonitor("PANSET", "link_e2e_panset", "--firmware 07G");
+    MonitorRun monitor = startMonitor("PANSET", "link_e2e_panset", "--firmware 08H");
     Process process = start("PANSET.exe");
     HWND main = nullptr;
     HWND selection = waitSelectionDialog(process.id, 30000);
@@ -64,8 +65,13 @@ int main() {
     // the pages show the printer's values without a message.
     WCHECK(waitIdle(process.id, 30000));
     WCHECK(waitProgramMessage(process.id, 500) == nullptr);
+    WCHECK(waitUntil(
+        [&] {
+            return readTextFile(monitor.logFile)
+                       .find("?MODEL  \\r?VER    \\r?NVRAM  \\rEXIT   \\r") != std::string::npos;
+        },
+        10000));
     const std::string startUpLog = readTextFile(monitor.logFile);
-    WCHECK(startUpLog.find("?MODEL  \\r?VER    \\r?NVRAM  \\rEXIT   \\r") != std::string::npos);
     WCHECK(startUpLog.find("?OPTION") == std::string::npos);
     WCHECK_EQ(countOf(startUpLog, "EXIT   \\r"), 1);
     HWND menu1 = switchTab(main, 0);
