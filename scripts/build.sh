@@ -1,7 +1,8 @@
 #!/bin/sh
 # Configures and builds the three trees:
 #   build/native  portable code and unit tests, under AddressSanitizer and UBSan
-#   build/win32   the deliverables: PE32 i386 images (MinGW-w64 i686)
+#   build/win32   the deliverables: PE32 i386 images (MinGW-w64 i686), with
+#                 the Windows-side tests of the 32-bit lane (label wine32)
 #   build/win64   the same sources for x86-64 with the Windows-side tests; this
 #                 machine's kernel runs no 32-bit code, so Wine runs these
 # Usage: build.sh [all|native|win32|win64]
@@ -24,7 +25,7 @@ if [ "$what" = all ] || [ "$what" = native ]; then
 fi
 if [ "$what" = all ] || [ "$what" = win32 ]; then
     locked win32 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-        -DCMAKE_BUILD_TYPE=Release >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DPANSET_WINE32_LANE=ON >/dev/null
     locked win32 cmake --build build/win32 -j"$jobs"
 fi
 if [ "$what" = all ] || [ "$what" = win64 ]; then

@@ -4,7 +4,11 @@
 #   wine-env.sh setup   <dir>        make the prefix, start Xvfb
 #   wine-env.sh run     <dir> cmd..  run cmd (a .exe runs under wine) there
 #   wine-env.sh cleanup <dir>        stop wineserver and Xvfb
+# With PANSET_WINE_LANE=wine32 the programs run in the 32-bit lane
+# (wine32-lane.sh): the 32-bit loader under emulation, with one persistent
+# 64-bit wineserver per prefix that every run of the lane meets.
 set -eu
+scripts=$(cd "$(dirname "$0")" && pwd)
 action=$1
 # Each CTest run (the parent of these commands) gets an environment of its
 # own, so runs started side by side never share a prefix or a screen.
@@ -18,6 +22,12 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINE" ] || WINE=wine
 [ -x "$WINESERVER" ] || WINESERVER=wineserver
+lane=${PANSET_WINE_LANE:-}
+if [ "$lane" = wine32 ]; then
+    # Paths inside the lane's root, started through its runner.
+    WINE="sh $scripts/wine32-lane.sh run /usr/lib/wine/wine64"
+    WINESERVER="sh $scripts/wine32-lane.sh run /usr/lib/wine/wineserver64"
+fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
@@ -45,12 +55,36 @@ EOT
     . "$envfile"
     i=0
     while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    if [ "$lane" = wine32 ]; then
+        # One session of the lane for every run of this environment, and a
+        # server that outlives every run until cleanup, so the programs,
+        # the monitor stand-in and the test drivers meet on its objects.
+        sh "$scripts/wine32-lane.sh" start "$dir/lane.pid"
+        echo "export PANSET_WINE32_SESSION=\"$dir/lane.pid\"" >>"$envfile"
+        export PANSET_WINE32_SESSION="$dir/lane.pid"
+        mkdir -p "$WINEPREFIX"
+        $WINESERVER -p </dev/null >"$dir/wineserver.log" 2>&1
+        timeout 500 $WINE wineboot -i >"$dir/wineboot.log" 2>&1
+        # The 32-bit side of the prefix answers.
+        rc=0
+        timeout 120 sh "$scripts/wine32-lane.sh" run wine cmd /c exit 7 >>"$dir/wineboot.log" 2>&1 ||
+            rc=$?
+        if [ $rc -ne 7 ]; then
+            echo "the 32-bit loader does not run in the lane (exit code $rc)" >&2
+            exit 1
+        fi
+        echo "wine environment of the 32-bit lane ready in $dir (display :$n)"
+        exit 0
+    fi
     timeout 300 "$WINE" wineboot -i >"$dir/wineboot.log" 2>&1
     timeout 120 "$WINESERVER" -w
     echo "wine environment ready in $dir (display :$n)"
     ;;
 run)
     . "$envfile"
+    if [ "$lane" = wine32 ]; then
+        exec sh "$scripts/wine32-lane.sh" run "$@"
+    fi
     case "$1" in
     *.exe) exec "$WINE" "$@" ;;
     *) exec "$@" ;;
@@ -59,7 +93,13 @@ run)
 cleanup)
     if [ -f "$envfile" ]; then
         . "$envfile"
-        "$WINESERVER" -k 2>/dev/null || true
+        $WINESERVER -k 2>/dev/null || true
+        if [ "$lane" = wine32 ]; then
+            # The server and its processes live on in the lane until they
+            # have ended; the prefix goes after them.
+            timeout 60 $WINESERVER -w 2>/dev/null || true
+            sh "$scripts/wine32-lane.sh" stop "$dir/lane.pid"
+        fi
     fi
     if [ -f "$dir/xvfb.pid" ]; then
         kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true

@@ -5,4 +5,7 @@ target_link_libraries(${name} PRIVATE ${PRINTSERVER_LINK})
 target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
 add_dependencies(${name} nplink)
 set_tests_properties(wine.${short} PROPERTIES RESOURCE_LOCK nplink_tuning)
-include(${CMAKE_CURRENT_SOURCE_DIR}/nplink_search_netns.cmake)
+# The search runs in network namespaces of its own with the 64-bit loader.
+if(NOT PANSET_WINE32_LANE)
+    include(${CMAKE_CURRENT_SOURCE_DIR}/nplink_search_netns.cmake)
+endif()

@@ -14,16 +14,52 @@ MonitorRun startMonitor(const std::string& program, const std::string& name,
     MonitorRun run;
     run.nvramFile = binFolder() + name + "_nvram.txt";
     run.logFile = binFolder() + name + "_sends.txt";
+    run.outputFile = binFolder() + name + "_monitor.txt";
     DeleteFileA(run.nvramFile.c_str());
     DeleteFileA(run.logFile.c_str());
-    run.process = start("pxmonitor.exe", program + " --global --nvram \"" + run.nvramFile +
-                                             "\" --log \"" + run.logFile + "\" " + options);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE output =
+        CreateFileA(run.outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    WCHECK(output != INVALID_HANDLE_VALUE);
+    const std::string path = binFolder() + "pxmonitor.exe";
+    std::string commandLine = "\"" + path + "\" " + program + " --global --nvram \"" +
+                              run.nvramFile + "\" --log \"" + run.logFile + "\" " + options;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &info)) {
+        CloseHandle(info.hThread);
+        run.process.handle = info.hProcess;
+        run.process.id = info.dwProcessId;
+    }
+    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
     WCHECK(run.process.handle != nullptr);
-    Sleep(500);  // the monitor creates the section; the program may also do it first
+    if (run.process.handle == nullptr) return run;
+    // The monitor creates the section and then says it serves it.
+    const bool serving = waitUntil(
+        [&] {
+            return readTextFile(run.outputFile).find("serving") != std::string::npos ||
+                   WaitForSingleObject(run.process.handle, 0) == WAIT_OBJECT_0;
+        },
+        30000);
+    WCHECK(serving);
+    WCHECK(WaitForSingleObject(run.process.handle, 0) == WAIT_TIMEOUT);
     return run;
 }
 
-void stopMonitor(MonitorRun& monitor) { kill(monitor.process); }
+void stopMonitor(MonitorRun& monitor) {
+    kill(monitor.process);
+    if (!monitor.outputFile.empty()) {
+        std::printf("%s", readTextFile(monitor.outputFile).c_str());
+        std::fflush(stdout);
+    }
+}
 
 std::string readTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

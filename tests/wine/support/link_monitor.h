@@ -13,10 +13,13 @@ struct MonitorRun {
     Process process;
     std::string nvramFile;
     std::string logFile;
+    std::string outputFile;  // what the monitor printed
 };
 
 // Starts pxmonitor.exe for the program with the Global\ names (what the
-// programs take under Wine) and `options`; the files start empty.
+// programs take under Wine) and `options`; the files start empty. Returns
+// once the monitor serves its mailbox (it says so on its output), which
+// takes longer where the programs run under emulation.
 MonitorRun startMonitor(const std::string& program, const std::string& name,
                         const std::string& options);
 void stopMonitor(MonitorRun& monitor);

@@ -34,12 +34,10 @@ class RemoteBlock {
     bool valid() const { return address_ != nullptr; }
     BYTE* address() const { return static_cast<BYTE*>(address_); }
     bool write(SIZE_T offset, const void* data, SIZE_T size) {
-        return offset + size <= size_ &&
-               WriteProcessMemory(process_, address() + offset, data, size, nullptr);
+        return offset + size <= size_ && writeRemote(process_, address() + offset, data, size);
     }
     bool read(SIZE_T offset, void* data, SIZE_T size) {
-        return offset + size <= size_ &&
-               ReadProcessMemory(process_, address() + offset, data, size, nullptr);
+        return offset + size <= size_ && readRemote(process_, address() + offset, data, size);
     }
 
   private:

@@ -281,10 +281,10 @@ std::string tabText(HWND mainWindow, int index) {
         item.mask = TCIF_TEXT;
         item.pszText = reinterpret_cast<char*>(remote + sizeof(TCITEMA));
         item.cchTextMax = kText;
-        WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+        writeRemote(process, remote, &item, sizeof item);
         if (SendMessageA(tab, TCM_GETITEMA, index, reinterpret_cast<LPARAM>(remote))) {
             char buffer[kText] = {};
-            ReadProcessMemory(process, remote + sizeof(TCITEMA), buffer, kText - 1, nullptr);
+            readRemote(process, remote + sizeof(TCITEMA), buffer, kText - 1);
             text = buffer;
         }
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);

@@ -90,7 +90,13 @@ bool changePrinter(const std::string& name, const std::string* port, DWORD attri
 
 bool addPrinterDriver(const std::string& driverName) {
     if (driverInstalled(driverName)) return true;
+        // The environment of this build: the spooler lists a 32-bit caller the
+        // drivers of "Windows NT x86" and a 64-bit one those of "Windows x64".
+#ifdef _WIN64
     char environment[] = "Windows x64";
+#else
+    char environment[] = "Windows NT x86";
+#endif
     std::string name = driverName;
     char driverPath[sizeof kDriverFile];
     char configFile[sizeof kDriverFile];

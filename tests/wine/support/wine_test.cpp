@@ -1,5 +1,6 @@
 #include "support/wine_test.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -116,6 +117,47 @@ std::string windowText(HWND window) {
 std::string messageBoxText(HWND box) {
     HWND label = GetDlgItem(box, 0xFFFF);
     return label != nullptr ? windowText(label) : std::string();
+}
+
+namespace {
+
+// How far the server's view of a process's memory is moved: reading address
+// A through the server gives the bytes the process has at A + shift. Found
+// by reading a block of numbered words of this process through the server.
+std::ptrdiff_t memoryShift() {
+    static const std::ptrdiff_t shift = [] {
+        constexpr SIZE_T kPages = 16;
+        constexpr SIZE_T kPage = 4096;
+        auto* words = static_cast<DWORD*>(
+            VirtualAlloc(nullptr, kPages * kPage, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (words == nullptr) return std::ptrdiff_t{0};
+        const SIZE_T count = kPages * kPage / sizeof(DWORD);
+        for (SIZE_T i = 0; i < count; ++i) words[i] = static_cast<DWORD>(i + 1);
+        const SIZE_T middle = count / 2;
+        DWORD seen = 0;
+        std::ptrdiff_t found = 0;
+        if (ReadProcessMemory(GetCurrentProcess(), words + middle, &seen, sizeof seen, nullptr) &&
+            seen >= 1 && seen <= count) {
+            found = (static_cast<std::ptrdiff_t>(seen - 1) - static_cast<std::ptrdiff_t>(middle)) *
+                    static_cast<std::ptrdiff_t>(sizeof(DWORD));
+        }
+        VirtualFree(words, 0, MEM_RELEASE);
+        if (found != 0) std::printf("memory of processes seen %td bytes moved\n", found);
+        return found;
+    }();
+    return shift;
+}
+
+}  // namespace
+
+bool readRemote(HANDLE process, const void* address, void* data, SIZE_T size) {
+    const auto* at = static_cast<const BYTE*>(address) - memoryShift();
+    return ReadProcessMemory(process, at, data, size, nullptr) != FALSE;
+}
+
+bool writeRemote(HANDLE process, void* address, const void* data, SIZE_T size) {
+    auto* at = static_cast<BYTE*>(address) - memoryShift();
+    return WriteProcessMemory(process, at, data, size, nullptr) != FALSE;
 }
 
 void screenshot(const std::string& name) {

@@ -52,6 +52,13 @@ HWND waitMessageBox(DWORD processId, DWORD timeoutMs);
 std::string messageBoxText(HWND box);
 std::string windowText(HWND window);
 
+// Reads and writes the memory of another process (a block the test put
+// there with VirtualAllocEx). Under CPU emulation (the 32-bit lane) Wine's
+// server sees a process's memory moved by the emulator's guest base; these
+// measure that move once on the test's own memory and make up for it.
+bool readRemote(HANDLE process, const void* address, void* data, SIZE_T size);
+bool writeRemote(HANDLE process, void* address, const void* data, SIZE_T size);
+
 // Saves a screenshot of the Xvfb screen under the build tree's screenshots
 // folder (through ImageMagick's import on the host side).
 void screenshot(const std::string& name);
