@@ -5,6 +5,7 @@
 //
 //   panset_helpgen project <STEM> <topics folder> <output folder>
 //   panset_helpgen dump <STEM>      the catalogue as the item pages show it (JSON)
+//   panset_helpgen nsis <STEM>      the program's names for its installer script
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -278,6 +279,37 @@ int project(const ModelProfile& profile, const std::string& topicsDir, const std
     return 0;
 }
 
+std::string nsisString(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '$') {
+            out += "$$";
+        } else if (c == '"') {
+            out += "$\\\"";
+        } else {
+            out += c;
+        }
+    }
+    return "\"" + out + "\"";
+}
+
+std::string installerDefines(const ModelProfile& profile) {
+    const int* v = profile.versionBlock.fileVersion;
+    std::ostringstream out;
+    out << "!define STEM " << nsisString(profile.programStem) << "\n"
+        << "!define STEM_LOWER " << nsisString(profile.programStemLower) << "\n"
+        << "!define PRODUCT " << nsisString(profile.versionBlock.comments) << "\n"
+        << "!define VERSION " << nsisString(profile.versionBlock.fileVersionText) << "\n"
+        << "!define FILE_VERSION \"" << v[0] << "." << v[1] << "." << v[2] << "." << v[3] << "\"\n"
+        << "!define HELP_FILE " << nsisString(profile.helpFile) << "\n"
+        << "!define EXECUTION_LEVEL "
+        << (profile.elevation == "requireAdministrator" ? "admin" : "user") << "\n";
+    // The older programs load a LAN library that is not part of this system.
+    if (profile.lanLibrary == "nplink.dll")
+        out << "!define LAN_LIBRARY " << nsisString(profile.lanLibrary) << "\n";
+    return out.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -287,10 +319,15 @@ int main(int argc, char** argv) {
         std::fputs(catalogueDump(*profile).c_str(), stdout);
         return 0;
     }
+    if (args.size() == 2 && args[0] == "nsis" && profile != nullptr) {
+        std::fputs(installerDefines(*profile).c_str(), stdout);
+        return 0;
+    }
     if (args.size() == 4 && args[0] == "project" && profile != nullptr)
         return project(*profile, args[2], args[3]);
     std::fprintf(stderr,
                  "usage: panset_helpgen project <STEM> <topics folder> <output folder>\n"
-                 "       panset_helpgen dump <STEM>\n");
+                 "       panset_helpgen dump <STEM>\n"
+                 "       panset_helpgen nsis <STEM>\n");
     return 2;
 }
