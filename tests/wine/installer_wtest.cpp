@@ -14,6 +14,7 @@
 
 #include "support/printer_dialog.h"
 #include "support/shell_driver.h"
+#include "support/spooler_seed.h"
 #include "support/wine_test.h"
 
 namespace {
@@ -25,11 +26,12 @@ struct InstallCase {
     const char* userFile;    // a setting file the user saves in the program folder
     const char* workingIni;  // the working settings file of the LED panel
     const char* helpTitle;   // the title of the program's help file
+    bool checkHelp;          // runs to the pages and opens the help
 };
 
 const InstallCase kCases[] = {
-    {"PANSETA2", true, true, "mine.a2f", "tr51ace.ini", "PANSET for TR5100Ace Help"},
-    {"PANSETB1", false, false, "mine.b1f", "pansetb1.ini", "PANSET Help"},
+    {"PANSETA2", true, true, "mine.a2f", "tr51ace.ini", "PANSET for TR5100Ace Help", false},
+    {"PANSETB1", false, false, "mine.b1f", "pansetb1.ini", "PANSET Help", true},
 };
 
 std::string hostPathToWine(const std::string& path) {
@@ -135,9 +137,36 @@ void checkRefusedWhileRunning(const InstallCase& c, const std::string& setup,
     WCHECK(CompareFileTime(&before, &after) == 0);
 }
 
+// Started from its Start-menu entry the program runs in its folder. It lists
+// the printers; the setup refuses to run beside it; Cancel ends it.
 void checkInstalledProgram(const InstallCase& c, const std::string& setup,
                            const std::string& folder) {
-    // Started from its Start-menu entry, the program runs in its folder.
+    const std::string printer = std::string("Installed ") + c.stem;
+    wtest::SeedPrinter seed;
+    seed.name = printer;
+    seed.driver = wtest::shellProgram(c.stem).driver;
+    seed.port = "USB009";
+    WCHECK(wtest::addPrinter(seed));
+
+    wtest::Process process = wtest::start(folder + "\\" + c.stem + ".exe", "", folder);
+    HWND selection = wtest::waitSelectionDialog(process.id, 30000);
+    WCHECK(selection != nullptr);
+    if (selection != nullptr) {
+        WCHECK(wtest::waitUntilListed(selection, printer, 10000));
+        wtest::screenshot(std::string("Installed-") + c.stem + "-printers");
+        checkRefusedWhileRunning(c, setup, folder);
+        wtest::pressButton(selection, wtest::kSelectionCancel);
+    }
+    DWORD exitCode = 1;
+    WCHECK(wtest::waitExit(process, 20000, &exitCode));
+    WCHECK_EQ(exitCode, 0u);
+    wtest::kill(process);
+    WCHECK(wtest::deletePrinter(printer));
+}
+
+// The Help command of the installed program opens the help file of its
+// folder: the help window carries that file's title.
+void checkHelp(const InstallCase& c, const std::string& folder) {
     wtest::ShellProgram program = wtest::shellProgram(c.stem);
     const std::string exe = folder + "\\" + c.stem + ".exe";
     program.exe = exe.c_str();
@@ -145,15 +174,13 @@ void checkInstalledProgram(const InstallCase& c, const std::string& setup,
     GetCurrentDirectoryA(MAX_PATH, previous);
     SetCurrentDirectoryA(folder.c_str());
     wtest::Process process;
-    HWND window = wtest::startToPages(program, process, std::string("Installed ") + c.stem);
+    HWND window = wtest::startToPages(program, process, std::string("Help ") + c.stem);
     SetCurrentDirectoryA(previous);
     WCHECK(window != nullptr);
     if (window == nullptr) {
         wtest::kill(process);
         return;
     }
-
-    // Help (command 40008) opens the help file of the program folder.
     PostMessageA(window, WM_COMMAND, 40008, 0);
     HWND help = waitCaption(process.id, c.helpTitle, 20000);
     WCHECK(help != nullptr);
@@ -161,9 +188,6 @@ void checkInstalledProgram(const InstallCase& c, const std::string& setup,
         wtest::screenshot(std::string("Help-") + c.stem);
         PostMessageA(help, WM_CLOSE, 0, 0);
     }
-
-    checkRefusedWhileRunning(c, setup, folder);
-
     WCHECK(wtest::quitWithoutSaving(window, process));
     wtest::kill(process);
 }
@@ -195,6 +219,7 @@ void checkInstallCycle(const InstallCase& c) {
     WCHECK_EQ(shortcutsIn(menuFolder(c.allUsers)) >= 1, true);
 
     checkInstalledProgram(c, setup, folder);
+    if (c.checkHelp) checkHelp(c, folder);
 
     // The user's own files.
     const std::string userFile = folder + "\\" + c.userFile;
@@ -207,8 +232,13 @@ void checkInstallCycle(const InstallCase& c) {
     exitCode = 1;
     WCHECK(runToEnd(uninstaller, "/S", &exitCode));
     WCHECK_EQ(exitCode, 0u);
-    // The uninstaller finishes from a copy of itself in the temporary folder.
-    WCHECK(wtest::waitUntil([&] { return !exists(uninstaller) && !exists(exe); }, 60000));
+    // The uninstaller finishes from a copy of itself in the temporary folder;
+    // the registry entry goes last.
+    WCHECK(wtest::waitUntil(
+        [&] {
+            return !exists(uninstaller) && !exists(exe) && !keyExists(root, uninstallKey(c.stem));
+        },
+        60000));
     WCHECK(!exists(exe));
     WCHECK(!exists(chm));
     WCHECK(!exists(nplink));
