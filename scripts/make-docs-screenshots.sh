@@ -16,7 +16,7 @@ status=0
     status=$?
 
 for name in printers-selection-PANSETA2 PANSETA2-MENU1 PANSETA2-ADJUST PANSETA2-CONFIG \
-    link_list_printed Help-PANSETA2 Installer-PANSETA2-running; do
+    Installer-PANSETA2-running; do
     if [ -f "$shots/$name.png" ]; then
         convert "$shots/$name.png" -trim +repage "docs/images/$name.png"
         echo "docs/images/$name.png"
