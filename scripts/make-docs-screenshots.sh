@@ -12,7 +12,7 @@ shots=build/win64/screenshots
 mkdir -p "$shots" docs/images
 status=0
 (cd build/win64 &&
-    ctest -R '^wine\.(printers_selection|shell_pages|link_e2e|installer)$' --output-on-failure) ||
+    ctest -R '^wine\.(printers_selection|shell_pages|installer)$' --output-on-failure) ||
     status=$?
 
 for name in printers-selection-PANSETA2 PANSETA2-MENU1 PANSETA2-ADJUST PANSETA2-CONFIG \
