@@ -19,17 +19,23 @@ locked() {
     flock "build/.$tree.lock" "$@"
 }
 
+# The toolchain file counts only when a tree is first configured; CMake warns
+# that it went unused when it is given again.
+toolchain() {
+    [ -f "build/$1/CMakeCache.txt" ] || echo "-DCMAKE_TOOLCHAIN_FILE=cmake/$2.cmake"
+}
+
 if [ "$what" = all ] || [ "$what" = native ]; then
     locked native cmake -S . -B build/native -DPANSET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
     locked native cmake --build build/native -j"$jobs"
 fi
 if [ "$what" = all ] || [ "$what" = win32 ]; then
-    locked win32 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+    locked win32 cmake -S . -B build/win32 $(toolchain win32 mingw-i686) \
         -DCMAKE_BUILD_TYPE=Release -DPANSET_WINE32_LANE=ON >/dev/null
     locked win32 cmake --build build/win32 -j"$jobs"
 fi
 if [ "$what" = all ] || [ "$what" = win64 ]; then
-    locked win64 cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+    locked win64 cmake -S . -B build/win64 $(toolchain win64 mingw-x86_64) \
         -DCMAKE_BUILD_TYPE=Release -DPANSET_WINE_TESTS=ON >/dev/null
     locked win64 cmake --build build/win64 -j"$jobs"
 fi

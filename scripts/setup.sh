@@ -5,7 +5,8 @@ set -eu
 
 packages="cmake make g++ clang libclang-rt-14-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 \
 libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb imagemagick \
-wine wine32:i386 wine64 iproute2 procps python3 file"
+wine wine32:i386 wine64 iproute2 procps python3 file \
+fp-utils nsis python3-chm"
 
 missing=""
 for p in $packages; do
