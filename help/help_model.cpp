@@ -8,8 +8,8 @@ namespace panset::help {
 
 namespace {
 
-bool isAce(const ModelProfile& profile) { return profile.lanLibrary == "nplink.dll"; }
-bool isPanset(const ModelProfile& profile) { return profile.programStem == "PANSET"; }
+bool isAce(const ModelProfile& profile) { return profile.traits.family == ModelFamily::Ace; }
+bool isPanset(const ModelProfile& profile) { return profile.traits.family == ModelFamily::Tr2950; }
 
 const char* const kFixedOnly =
     "Shown for information only: the program reads it from the printer, keeps it in setting "
@@ -309,8 +309,7 @@ TemplateValues templateValues(const ModelProfile& profile) {
     w["drivers"] = join(drivers, " or ");
     w["firmwareCodes"] = join(profile.firmwareCodes, ", ");
     w["itemCount"] = std::to_string(profile.catalogue->itemCount());
-    const bool isOlderWithFactory =
-        profile.programStem == "PANSETB1" || profile.programStem == "PANSETA1";
+    const bool isOlderWithFactory = profile.traits.family == ModelFamily::Tr5x00;
     w["initKey"] = isAce(profile) ? "Alt+D" : "Alt+I";
     w["factoryKey"] = isOlderWithFactory ? "Alt+D" : "Alt+I";
     w["initMenu"] = isAce(profile) ? "Defaulting" : "Initializing";

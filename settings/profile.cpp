@@ -27,6 +27,7 @@ int panelSlot(const ModelProfile& profile, PanelType type) {
 }  // namespace
 
 const ModelTraits kAceTraits{
+    .family = ModelFamily::Ace,
     .pageGrid = {.rowsPerColumn = 15, .labelX = {3, 152, 301}, .listX = {52, 201, 350}},
     .standbyLastOnHardware = true,
     .asksOptions = true,
@@ -38,6 +39,7 @@ const ModelTraits kAceTraits{
 };
 
 const ModelTraits kTr2950Traits{
+    .family = ModelFamily::Tr2950,
     .pageGrid = {.rowsPerColumn = 12, .labelX = {1, 150, 0}, .listX = {50, 199, 0}},
     .standbyLastOnHardware = false,
     .asksOptions = false,
@@ -49,6 +51,7 @@ const ModelTraits kTr2950Traits{
 };
 
 const ModelTraits kTr5x00Traits{
+    .family = ModelFamily::Tr5x00,
     .pageGrid = {.rowsPerColumn = 13, .labelX = {3, 152, 301}, .listX = {52, 201, 350}},
     .standbyLastOnHardware = false,
     .asksOptions = true,

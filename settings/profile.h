@@ -46,8 +46,12 @@ extern const std::vector<std::string> kLxlinkEntryNames;
 // The control identifiers of the panel-type dialog's radio buttons.
 enum class PanelTypeButtons { Ace, Tr5x00 };
 
+// The families of builds: TR5100Ace/TR5300Ace, TR2950+/TR2850+, TR5300/TR5100.
+enum class ModelFamily { Ace, Tr2950, Tr5x00 };
+
 // How a family of builds behaves where the builds differ.
 struct ModelTraits {
+    ModelFamily family;  // for texts written per family (the help)
     PageGrid pageGrid;
     bool standbyLastOnHardware;   // the HARDWARE page holds STANDBY last (highest control)
     bool asksOptions;             // the start-up read asks "?OPTION" and scans its answer
