@@ -83,15 +83,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A tour that cannot go on leaves nothing running behind it.
+    auto abandon = [&]() {
+        kill(process);
+        kill(monitor.process);
+        return 1;
+    };
     const ShellProgram& shell = shellProgram(program);
     step("select the printer");
     HWND selection = waitSelectionDialog(process.id, 30000);
-    if (selection == nullptr) return 1;
+    if (selection == nullptr) return abandon();
     screenshot("tryout-1-selection");
     focusRow(selection, findRow(listRows(selection), printerName));
     pressButton(selection, kSelectionOk);
     HWND main = waitWindow(process.id, shell.windowClass, shell.caption, 30000);
-    if (main == nullptr) return 1;
+    if (main == nullptr) return abandon();
     step("start-up read");
     // The window answers during the read: once the printer list is gone,
     // wait for the busy notice to come and go.
