@@ -26,6 +26,7 @@
 
 #include "link/mailbox.h"
 #include "settings/profile.h"
+#include "tools/simulator/log_text.h"
 #include "tools/simulator/mailbox_server.h"
 
 using namespace panset;
@@ -52,22 +53,6 @@ std::string readFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::string escaped(const std::string& block) {
-    std::string out;
-    for (unsigned char c : block) {
-        if (c == '\r') {
-            out += "\\r";
-        } else if (c < 32 || c > 126 || c == '\\') {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -168,7 +153,7 @@ int main(int argc, char** argv) {
         if (!logFile.empty() && printer.sends.size() > logged) {
             std::ofstream log(logFile, std::ios::app | std::ios::binary);
             for (; logged < printer.sends.size(); ++logged) {
-                log << escaped(printer.sends[logged]) << "\n";
+                log << escapedBlock(printer.sends[logged]) << "\n";
             }
         }
         if (printer.ends != endsSeen) {
