@@ -1,0 +1,13 @@
+// pansetctl's entry point.
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/pansetctl.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return panset::cli::runPansetctl(args, std::cout, std::cerr, isatty(2) != 0);
+}

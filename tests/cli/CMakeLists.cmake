@@ -1,0 +1,2 @@
+# pansetctl runs in-process against simulated printers served over loopback TCP.
+target_link_libraries(test_cli PRIVATE panset_cli panset_simulator)
