@@ -80,8 +80,7 @@ void printValues(const Io& io, const ValueSet& set, const std::string& format) {
 }
 
 // The values of a file or of a printer (the start-up read).
-ValueSet valuesOf(const Io& io, const std::string& source, const JobOptions& options,
-                  int& status) {
+ValueSet valuesOf(const Io& io, const std::string& source, const JobOptions& options, int& status) {
     if (!looksLikeTarget(source)) return loadFile(source, options.model);
     const Target target = targetOf(source);
     JobResult result = readPrinter(target, options, [&](const std::string& line) {
@@ -103,9 +102,11 @@ int runOnFleet(const Io& io, const std::vector<std::string>& texts, int jobs, co
     for (const std::string& text : texts) targets.push_back(targetOf(text));
     if (jobs < 1) throw InputError{"--jobs must be at least 1"};
     const FleetReport report = runFleet(
-        targets, jobs, job, [&](const std::string& line) { io.out << line << "\n" << std::flush; },
+        targets, jobs, job, [&](const std::string& line) { io.out << line << "\n"
+                                                                  << std::flush; },
         [&](int done, int total) {
-            if (io.terminal) io.err << "\r" << done << "/" << total << " printers done" << std::flush;
+            if (io.terminal)
+                io.err << "\r" << done << "/" << total << " printers done" << std::flush;
         });
     if (io.terminal) io.err << "\n";
     std::size_t width = 6;
@@ -126,8 +127,8 @@ std::string withExtension(const std::string& path, const ModelProfile& profile, 
     const std::string ext = settingFileExtension(profile, panel);
     if (std::filesystem::path(path).has_extension()) {
         const auto kind = fileKindOf(path);
-        if (kind && (kind->profile != &profile || settingFileExtension(*kind->profile, kind->panel) !=
-                                                       ext)) {
+        if (kind && (kind->profile != &profile ||
+                     settingFileExtension(*kind->profile, kind->panel) != ext)) {
             throw InputError{path + ": the settings of this printer go in a ." + ext + " file"};
         }
         return path;
@@ -152,8 +153,9 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
     const std::string targetHelp =
         "lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given)";
 
-    auto* models = app.add_subcommand("models", "The five models, their programs, file "
-                                                "extensions and item counts");
+    auto* models = app.add_subcommand("models",
+                                      "The five models, their programs, file "
+                                      "extensions and item counts");
     models->add_option("--format", format, "table or json")->check(formats);
 
     std::string target;
@@ -172,8 +174,9 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
     show->add_option("--model", model, "The model when the extension does not say");
 
     std::string left, right;
-    auto* diff = app.add_subcommand("diff", "The items that differ between two sets of settings "
-                                            "(exit 1 when any differ)");
+    auto* diff = app.add_subcommand("diff",
+                                    "The items that differ between two sets of settings "
+                                    "(exit 1 when any differ)");
     diff->add_option("A", left, "A setting file or a TARGET")->required();
     diff->add_option("B", right, "A setting file or a TARGET")->required();
     diff->add_option("--model", model, "The model of files and printers");

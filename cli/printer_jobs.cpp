@@ -75,7 +75,8 @@ class ConsoleUi : public ConversationUi {
             if (c == '\n') c = ' ';
         }
         messages.push_back(line);
-        if (icon == IDI_PRINTER_INFORMATION && itemErrorCode != 0) say_("printer value refused: " + line);
+        if (icon == IDI_PRINTER_INFORMATION && itemErrorCode != 0)
+            say_("printer value refused: " + line);
     }
     bool confirm(const std::string&) override { return true; }
     QuitAnswer askQuit(const std::string&) override { return QuitAnswer::No; }
@@ -107,9 +108,9 @@ class PrinterSession : public LinkProvider {
         state.printer.modelCode = modelCode;
         state.printer.portState = PortState::NetworkPort;
         state.printer.printerName = target.text;
-        state.printer.portName =
-            profile.lanAddressRule == LanAddressRule::AfterUnderscore ? "LAN_" + target.host
-                                                                      : target.host;
+        state.printer.portName = profile.lanAddressRule == LanAddressRule::AfterUnderscore
+                                     ? "LAN_" + target.host
+                                     : target.host;
     }
     bool openMailbox() override { return true; }
     PrinterLink& link(ConnectionKind) override { return lanLink; }
@@ -291,8 +292,8 @@ JobResult applyToPrinter(const Target& target, const JobOptions& options, const 
         std::string have = got ? *got : std::string("-");
         while (!want.empty() && want.back() == ' ') want.pop_back();
         while (!have.empty() && have.back() == ' ') have.pop_back();
-        say("not taken: " + std::string(pageName(item->page)) + "." + item->name + " sent " +
-            want + ", printer has " + have);
+        say("not taken: " + std::string(pageName(item->page)) + "." + item->name + " sent " + want +
+            ", printer has " + have);
     }
     if (missed > 0) {
         result.status = kDiffers;

@@ -121,8 +121,7 @@ std::optional<FileKind> fileKindOf(const std::string& path) {
 }
 
 const char* pageName(PageId page) {
-    static const char* const names[kPageCount] = {"MENU1", "MENU2", "HARDWARE", "ADJUST",
-                                                  "CONFIG"};
+    static const char* const names[kPageCount] = {"MENU1", "MENU2", "HARDWARE", "ADJUST", "CONFIG"};
     return names[static_cast<int>(page)];
 }
 

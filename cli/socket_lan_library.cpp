@@ -100,8 +100,7 @@ std::intptr_t SocketLanLibrary::openPort(const std::string& address) {
     return static_cast<std::intptr_t>(s);
 }
 
-bool SocketLanLibrary::writePort(std::intptr_t port, const std::uint8_t* bytes,
-                                 std::size_t count) {
+bool SocketLanLibrary::writePort(std::intptr_t port, const std::uint8_t* bytes, std::size_t count) {
     const Socket s = static_cast<Socket>(port);
     std::size_t sent = 0;
     while (sent < count) {
