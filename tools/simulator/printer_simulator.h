@@ -23,10 +23,11 @@ struct SimulatorOptions {
     bool noAnswer = false;      // a receive gets nothing
     bool wrongModel = false;    // the model answer names another printer
     int refusedItem = -1;       // valueIndex answered with a text of no list
-    int refusedTransferItem = -1;  // valueIndex whose transfer line is never taken
     std::size_t cutAnswer = 0;  // answers cut to this many bytes (0: whole)
     int loseAfterSends = -1;    // the connection is lost after this many sends
     bool stall = false;         // requests are never served
+    // The valueIndex whose transfer line the printer never takes.
+    int refusedTransferItem = -1;
 };
 
 class PrinterSimulator {
