@@ -1,5 +1,10 @@
 // pansetctl's entry point.
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#else
 #include <unistd.h>
+#endif
 
 #include <iostream>
 #include <string>
