@@ -144,6 +144,10 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
     CLI::App app{"pansetctl: read, compare, edit and write the menu settings of Korvent printers",
                  "pansetctl"};
     app.require_subcommand(1);
+    app.footer(
+        "TARGET: lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given).\n"
+        "Exit status: 0 success, 1 differences found or a printer refused something,\n"
+        "2 usage or input errors, 3 a printer could not be reached.");
     app.set_help_all_flag("--help-all", "Every command's help");
 
     std::string model;
@@ -304,7 +308,6 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
             if (!writeSettingFile(file, *values.profile, values.panel, changed, error)) {
                 throw InputError{error};
             }
-            values.values = changed;
             return kOk;
         }
 
