@@ -144,8 +144,8 @@ std::string tableView(const ValueSet& set) {
     return out.str();
 }
 
-nlohmann::json jsonView(const ValueSet& set) {
-    nlohmann::json view;
+nlohmann::ordered_json jsonView(const ValueSet& set) {
+    nlohmann::ordered_json view;
     view["model"] = set.profile->programStem;
     view["printer"] = set.profile->modelsServed;
     view["panel"] = set.panel == PanelType::Lcd ? "LCD" : "LED";
@@ -155,13 +155,14 @@ nlohmann::json jsonView(const ValueSet& set) {
     } else {
         view["firmwareLevel"] = nullptr;
     }
-    nlohmann::json pages = nlohmann::json::object();
+    nlohmann::ordered_json pages = nlohmann::ordered_json::object();
     for (int page = 0; page < kPageCount; ++page) {
         const PageId id = static_cast<PageId>(page);
-        nlohmann::json items = nlohmann::json::object();
+        nlohmann::ordered_json items = nlohmann::ordered_json::object();
         for (const SettingItem* item : set.profile->catalogue->pageItems(id)) {
             const auto value = valueText(set, *item);
-            items[item->name] = value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+            items[item->name] =
+                value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
         }
         pages[pageName(id)] = items;
     }

@@ -46,7 +46,7 @@ std::optional<std::string> valueText(const ValueSet& set, const SettingItem& ite
 
 // Every item page by page: "PAGE  ITEM  VALUE" lines, and the JSON view.
 std::string tableView(const ValueSet& set);
-nlohmann::json jsonView(const ValueSet& set);
+nlohmann::ordered_json jsonView(const ValueSet& set);
 
 // Items whose values differ, as "PAGE  ITEM  A  B" lines; empty when none.
 std::vector<std::string> differences(const ValueSet& a, const ValueSet& b);
