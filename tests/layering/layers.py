@@ -19,12 +19,16 @@ LAYERS = [
     ("session", ["session/*"]),
     ("printer rules, link and files", ["printers/*", "link/*", "files/*"]),
     ("commands", ["commands/*"]),
+    # The command-line program, a second front end on the commands' level and
+    # below the windows, so that it borrows nothing from the shell; its Win32
+    # files (*_win.cpp) belong to the front end above.
+    ("command-line front end", ["cli/*"]),
     ("front end", ["shell/*", "*_win.h", "*_win.cpp", "*.rc", "*_rc.h", "nplink/nplink.h"]),
     ("programs", ["shell/program_main_win.cpp", "profiles/*/current_profile.cpp"]),
 ]
 
 PRODUCT_FOLDERS = ["nplink", "settings", "profiles", "session", "printers", "link", "files",
-                   "commands", "shell"]
+                   "commands", "cli", "shell"]
 
 FRONT_END = [name for name, _ in LAYERS].index("front end")
 

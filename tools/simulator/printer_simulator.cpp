@@ -104,6 +104,7 @@ void PrinterSimulator::applyTransferLine(const std::string& line) {
     const std::string value = rest.substr(colon + 1);
     for (const SettingItem* item : catalogue_.groupItems(group_)) {
         if (item->transferLabel != label) continue;
+        if (item->valueIndex == options_.refusedTransferItem) break;
         const OptionList* list = catalogue_.optionList(item->valueIndex, staged_, options_.panel);
         if (list != nullptr) {
             const auto entry = std::find(list->begin(), list->end(), value);

@@ -26,6 +26,8 @@ struct SimulatorOptions {
     std::size_t cutAnswer = 0;  // answers cut to this many bytes (0: whole)
     int loseAfterSends = -1;    // the connection is lost after this many sends
     bool stall = false;         // requests are never served
+    // The valueIndex whose transfer line the printer never takes.
+    int refusedTransferItem = -1;
 };
 
 class PrinterSimulator {

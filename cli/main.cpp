@@ -1,0 +1,18 @@
+// pansetctl's entry point.
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#else
+#include <unistd.h>
+#endif
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/pansetctl.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return panset::cli::runPansetctl(args, std::cout, std::cerr, isatty(2) != 0);
+}

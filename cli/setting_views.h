@@ -1,0 +1,69 @@
+// What the command-line program does with a set of values without a
+// printer: the model of a file, the view of the values page by page, the
+// differences of two sets, the changes of `set` with the pages' own rules,
+// and reading and writing setting files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "settings/page_rules.h"
+#include "settings/profile.h"
+
+namespace panset {
+namespace cli {
+
+// One complete set of values and what they are read against.
+struct ValueSet {
+    const ModelProfile* profile = nullptr;
+    PanelType panel = PanelType::Led;
+    SettingValues values;
+    int firmwareLevel = 0;
+    int modelCode = 0;
+    std::string modelAnswer;  // from a printer; empty for a file
+    bool fromPrinter = false;
+};
+
+// A model named by its program ("PANSETA2", any case) or by a model it
+// serves ("TR5100Ace"); nullptr when none.
+const ModelProfile* profileByName(const std::string& name);
+
+// The model and panel type a file's extension belongs to.
+struct FileKind {
+    const ModelProfile* profile;
+    PanelType panel;
+};
+std::optional<FileKind> fileKindOf(const std::string& path);
+
+const char* pageName(PageId page);
+
+// The value of an item as shown: its option text without trailing blanks,
+// or nothing when the byte has no entry in the item's current list.
+std::optional<std::string> valueText(const ValueSet& set, const SettingItem& item);
+
+// Every item page by page: "PAGE  ITEM  VALUE" lines, and the JSON view.
+std::string tableView(const ValueSet& set);
+nlohmann::ordered_json jsonView(const ValueSet& set);
+
+// Items whose values differ, as "PAGE  ITEM  A  B" lines; empty when none.
+std::vector<std::string> differences(const ValueSet& a, const ValueSet& b);
+
+// Applies ITEM=VALUE changes with the pages' rules; on any invalid change
+// `values` is left as it was and every problem is in `errors`.
+bool applyAssignments(const ValueSet& set, const std::vector<std::string>& assignments,
+                      SettingValues& values, std::vector<std::string>& errors);
+
+// Reads a setting file: false with the reason when it cannot be used.
+bool readSettingFile(const std::string& path, const ModelProfile& profile, SettingValues& values,
+                     std::string& error);
+
+// Writes a setting file through the programs' own save flow; the old file
+// is replaced only when the whole image was written.
+bool writeSettingFile(const std::string& path, const ModelProfile& profile, PanelType panel,
+                      const SettingValues& values, std::string& error);
+
+}  // namespace cli
+}  // namespace panset

@@ -1,0 +1,3 @@
+# pansetctl runs in-process against simulated printers served over loopback TCP.
+target_link_libraries(test_cli PRIVATE panset_cli panset_simulator)
+target_sources(test_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/files/support/memory_host.cpp)

@@ -1,0 +1,37 @@
+// Running pansetctl in-process, and a folder of setting files for a test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/catalogue.h"
+#include "settings/profile.h"
+
+namespace panset {
+namespace testing_support {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+CliRun runCli(const std::vector<std::string>& args);
+
+// The valueIndex of the item `name` on `page`.
+int indexOf(const ModelProfile& profile, PageId page, const std::string& name);
+
+// A fresh folder, removed with everything in it at the end of the test.
+class CliDir {
+  public:
+    CliDir();
+    ~CliDir();
+    std::string path(const std::string& name) const;
+    std::string write(const std::string& name, const SettingValues& bytes) const;
+    SettingValues read(const std::string& name) const;
+
+  private:
+    std::string root_;
+};
+
+}  // namespace testing_support
+}  // namespace panset

@@ -1,0 +1,88 @@
+#include "tests/cli/support/tcp_print_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace panset {
+namespace testing_support {
+
+TcpPrintServer::TcpPrintServer(const ModelProfile& profile, SimulatorOptions simulator,
+                               TcpServerOptions options, ConnectionGauge* gauge)
+    : printer_(profile, std::move(simulator)), options_(std::move(options)), gauge_(gauge) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return;
+    const int on = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(options_.port));
+    if (inet_pton(AF_INET, options_.address.c_str(), &address.sin_addr) != 1 ||
+        bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(s, 4) != 0) {
+        close(s);
+        return;
+    }
+    listener_ = s;
+    thread_ = std::thread([this] { serve(); });
+}
+
+TcpPrintServer::~TcpPrintServer() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) close(listener_);
+}
+
+void TcpPrintServer::serve() {
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.lifetimeMs);
+    while (!stop_ && std::chrono::steady_clock::now() < end) {
+        pollfd fd{listener_, POLLIN, 0};
+        if (poll(&fd, 1, 50) <= 0) continue;
+        const int connection = accept(listener_, nullptr, nullptr);
+        if (connection < 0) continue;
+        ++connections_;
+        if (gauge_ != nullptr) {
+            const int now = ++gauge_->open;
+            int most = gauge_->most.load();
+            while (now > most && !gauge_->most.compare_exchange_weak(most, now)) {
+            }
+        }
+        serveConnection(connection);
+        if (gauge_ != nullptr) --gauge_->open;
+        close(connection);
+    }
+}
+
+void TcpPrintServer::serveConnection(int connection) {
+    std::uint8_t buffer[4096];
+    while (!stop_) {
+        pollfd fd{connection, POLLIN, 0};
+        if (poll(&fd, 1, 50) <= 0) continue;
+        const ssize_t n = recv(connection, buffer, sizeof(buffer), 0);
+        if (n <= 0) break;
+        if (options_.silent) continue;
+        Bytes answer;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            printer_.hostSend(buffer, static_cast<std::size_t>(n));
+            printer_.hostReceive(answer);
+        }
+        std::size_t sent = 0;
+        while (sent < answer.size()) {
+            const ssize_t m =
+                send(connection, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+            if (m <= 0) break;
+            sent += static_cast<std::size_t>(m);
+        }
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    printer_.endConversation();
+}
+
+}  // namespace testing_support
+}  // namespace panset

@@ -1,0 +1,64 @@
+// A print server for the native tests: the printer simulator behind a raw
+// TCP port on one loopback address, one connection at a time, as a print
+// server's data port serves it. A silent server takes the bytes and never
+// answers. The server stops by itself when its lifetime has passed.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "tools/simulator/printer_simulator.h"
+
+namespace panset {
+namespace testing_support {
+
+struct TcpServerOptions {
+    std::string address = "127.0.0.1";
+    int port = 9100;
+    bool silent = false;
+    int lifetimeMs = 300000;
+};
+
+// Connections open at the same time over every server of the process.
+struct ConnectionGauge {
+    std::atomic<int> open{0};
+    std::atomic<int> most{0};
+};
+
+class TcpPrintServer {
+  public:
+    TcpPrintServer(const ModelProfile& profile, SimulatorOptions simulator,
+                   TcpServerOptions options, ConnectionGauge* gauge = nullptr);
+    ~TcpPrintServer();
+    TcpPrintServer(const TcpPrintServer&) = delete;
+    TcpPrintServer& operator=(const TcpPrintServer&) = delete;
+
+    // False when the address could not be bound.
+    bool listening() const { return listener_ >= 0; }
+
+    // The simulator, under the server's lock.
+    template <typename F>
+    auto withPrinter(F f) {
+        std::lock_guard<std::mutex> hold(lock_);
+        return f(printer_);
+    }
+    int connections() const { return connections_.load(); }
+
+  private:
+    void serve();
+    void serveConnection(int socket);
+
+    PrinterSimulator printer_;
+    TcpServerOptions options_;
+    ConnectionGauge* gauge_;
+    std::mutex lock_;
+    int listener_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
+}  // namespace testing_support
+}  // namespace panset
