@@ -127,7 +127,9 @@ std::string jsonString(const std::string& text) {
 std::string jsonList(const OptionList& list) {
     std::vector<std::string> parts;
     for (const OptionText& option : list) parts.push_back(jsonString(option));
-    return "[" + join(parts, ", ") + "]";
+    std::string text = "[";
+    text.append(join(parts, ", ")).append("]");
+    return text;
 }
 
 std::string versionLine(const ModelProfile& profile) {
