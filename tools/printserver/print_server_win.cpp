@@ -227,7 +227,7 @@ void Server::printerConnectionEnded() {
 void Server::logBlock(const char* bytes, int count) {
     if (options_.logFile.empty()) return;
     std::ofstream out(options_.logFile, std::ios::binary | std::ios::app);
-    out << escapedBlock(bytes, static_cast<std::size_t>(count)) << "\n";
+    out << panset::escapedBlock(bytes, static_cast<std::size_t>(count)) << "\n";
 }
 
 void Server::serveData(SOCKET client) {
