@@ -62,15 +62,17 @@ int main() {
     }
 
     // The start-up read: one block with EXIT inside, no separate EXIT, and
-    // the pages show the printer's values without a message.
-    WCHECK(waitIdle(process.id, 30000));
-    WCHECK(waitProgramMessage(process.id, 500) == nullptr);
+    // the pages show the printer's values without a message. The window
+    // answers during the read: once the query has reached the printer, wait
+    // for the busy notice to go.
     WCHECK(waitUntil(
         [&] {
             return readTextFile(monitor.logFile)
                        .find("?MODEL  \\r?VER    \\r?NVRAM  \\rEXIT   \\r") != std::string::npos;
         },
-        10000));
+        30000));
+    WCHECK(waitIdle(process.id, 30000));
+    WCHECK(waitProgramMessage(process.id, 500) == nullptr);
     const std::string startUpLog = readTextFile(monitor.logFile);
     WCHECK(startUpLog.find("?OPTION") == std::string::npos);
     WCHECK_EQ(countOf(startUpLog, "EXIT   \\r"), 1);
