@@ -103,6 +103,11 @@ int main() {
     WCHECK(waitUntil([&] { return nvramValue(monitor, "MENU1   PITCH   ") == "10 CPI "; }, 20000));
     WCHECK(
         waitUntil([&] { return listText(visiblePageOf(main), kPitchCombo) == "10 CPI "; }, 20000));
+    // The pages show the defaults once DEFAULT is sent; the re-read follows
+    // 2000 ms after the write, with the window answering in between.
+    WCHECK(waitUntil(
+        [&] { return countOf(readTextFile(monitor.logFile), "?NVRAM  \\rEXIT   \\r") == 2; },
+        30000));
     WCHECK(waitIdle(process.id, 30000));
     WCHECK(waitProgramMessage(process.id, 1000) == nullptr);
     const std::string afterDefault = readTextFile(monitor.logFile);
