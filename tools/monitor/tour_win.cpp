@@ -117,10 +117,12 @@ int main(int argc, char** argv) {
     step("defaulting");
     runConfirmedCommand(main, process.id, 40006,
                         "Return the settings to the factory default value?");
-    // The re-read follows 2000 ms after the write (a LAN write alone lasts
-    // about 8 s).
-    Sleep(lan ? 12000 : 3000);
-    waitIdle(process.id, 30000);
+    // The write shows its busy notice, then the re-read follows 2000 ms
+    // after it with a busy notice of its own: wait for both.
+    Sleep(1000);
+    waitIdle(process.id, 60000);
+    Sleep(2500);
+    waitIdle(process.id, 60000);
     screenshot("tryout-4-defaulted");
 
     step("list printing");
