@@ -69,13 +69,6 @@ inline PrintServerRun startPrintServer(const LanProgram& program, printserver::D
     return run;
 }
 
-inline int countOf(const std::string& text, const std::string& piece) {
-    int count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++count;
-    return count;
-}
-
 // Chooses the printer in the selection dialog of a started program.
 inline bool choosePrinter(const Process& process, const std::string& printerName) {
     HWND selection = waitSelectionDialog(process.id, 60000);

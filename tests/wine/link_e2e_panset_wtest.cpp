@@ -23,15 +23,6 @@ namespace {
 const char kPrinter[] = "Link TR2850+";
 constexpr int kPitchCombo = 1103;
 
-int countOf(const std::string& text, const std::string& piece) {
-    int count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos;
-         at = text.find(piece, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 }  // namespace
 
 int main() {

@@ -52,15 +52,6 @@ bool waitNvram(const MonitorRun& monitor, const std::string& item, const std::st
     return waitUntil([&] { return nvramValue(monitor, item) == value; }, 20000);
 }
 
-int countOf(const std::string& text, const std::string& piece) {
-    int count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos;
-         at = text.find(piece, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 }  // namespace
 
 int main() {

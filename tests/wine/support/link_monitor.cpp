@@ -140,4 +140,11 @@ void quitAnsweringEverything(HWND mainWindow, Process& process, bool save) {
     if (!waitExit(process, 20000)) kill(process);
 }
 
+int countOf(const std::string& text, const std::string& piece) {
+    int count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
 }  // namespace wtest

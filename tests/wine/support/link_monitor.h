@@ -29,6 +29,9 @@ std::string readTextFile(const std::string& path);
 // The NVRAM line of one item ("MENU1   PITCH   "), "" when absent.
 std::string nvramValue(const MonitorRun& monitor, const std::string& groupAndItem);
 
+// How often `piece` stands in `text` (overlapping places counted).
+int countOf(const std::string& text, const std::string& piece);
+
 // Posts a menu command to the main window and answers its OK/Cancel
 // confirmation with OK; false when no confirmation came.
 bool runConfirmedCommand(HWND mainWindow, DWORD processId, int command,
