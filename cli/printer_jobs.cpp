@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "cli/spooler_target.h"
 #include "link/lan_link.h"
 #include "session/icons.h"
 #include "session/program_state.h"
@@ -21,8 +22,17 @@ bool parseTarget(const std::string& text, Target& target, std::string& error) {
     target = Target{};
     target.text = text;
     if (text.rfind("printer:", 0) == 0) {
-        error = "\"" + text + "\": printer:NAME targets are for Windows; use lan:ADDRESS[:PORT]";
-        return false;
+        if (!spoolerTargetsAvailable()) {
+            error =
+                "\"" + text + "\": printer:NAME targets are for Windows; use lan:ADDRESS[:PORT]";
+            return false;
+        }
+        target.spoolerName = text.substr(8);
+        if (target.spoolerName.empty()) {
+            error = "\"" + text + "\": no printer name";
+            return false;
+        }
+        return true;
     }
     if (text.rfind("lan:", 0) != 0) {
         error = "\"" + text + "\" is not a target (lan:ADDRESS or lan:ADDRESS:PORT)";
@@ -99,21 +109,36 @@ class ConsoleUi : public ConversationUi {
 class PrinterSession : public LinkProvider {
   public:
     PrinterSession(const ModelProfile& profile, int modelCode, const Target& target,
-                   const JobOptions& options, const LineSink& say)
+                   const SpoolerPrinter* spooler, const JobOptions& options, const LineSink& say)
         : ui(say),
           library(target.port, options.bounds),
           lanLink(profile, state.printer, library, clock, ui),
-          context{state, panel, *this, clock, ui} {
+          context{state, panel, *this, clock, ui},
+          spooler_(spooler) {
         initProgramState(state, profile);
+        if (spooler != nullptr) {
+            // Its port decides: the mailbox, or the address in the port name.
+            state.printer = spooler->printer;
+        } else {
+            state.printer.portState = PortState::NetworkPort;
+            state.printer.printerName = target.text;
+            state.printer.portName = profile.lanAddressRule == LanAddressRule::AfterUnderscore
+                                         ? "LAN_" + target.host
+                                         : target.host;
+        }
         state.printer.modelCode = modelCode;
-        state.printer.portState = PortState::NetworkPort;
-        state.printer.printerName = target.text;
-        state.printer.portName = profile.lanAddressRule == LanAddressRule::AfterUnderscore
-                                     ? "LAN_" + target.host
-                                     : target.host;
     }
-    bool openMailbox() override { return true; }
-    PrinterLink& link(ConnectionKind) override { return lanLink; }
+    bool openMailbox() override {
+        if (spooler_ == nullptr || state.printer.portState != PortState::Ready || mailbox_)
+            return true;
+        mailbox_ = openMailboxConnection(*state.profile, *spooler_, clock);
+        if (!mailbox_) ui.messages.push_back("the port monitor's mailbox cannot be opened");
+        return mailbox_ != nullptr;
+    }
+    PrinterLink& link(ConnectionKind kind) override {
+        if (kind == ConnectionKind::Local && mailbox_) return mailbox_->link();
+        return lanLink;
+    }
 
     ValueSet values() const {
         ValueSet set;
@@ -134,6 +159,10 @@ class PrinterSession : public LinkProvider {
     SocketLanLibrary library;
     LanLink lanLink;
     ConversationContext context;
+
+  private:
+    const SpoolerPrinter* spooler_;
+    std::unique_ptr<MailboxConnection> mailbox_;
 };
 
 // The 8-character model answer in a start-up answer, or empty.
@@ -161,6 +190,7 @@ std::string shown(const std::string& answer) {
 }
 
 struct StartUp {
+    std::unique_ptr<SpoolerPrinter> spooler;  // printer:NAME; outlives the session
     std::unique_ptr<PrinterSession> session;
     JobResult failed;  // when session is null
 };
@@ -168,22 +198,40 @@ struct StartUp {
 // The start-up read with the model of --model, or first with any model and
 // then, when the printer answers another one, with the model it names.
 StartUp startUp(const Target& target, const JobOptions& options, const LineSink& say) {
+    StartUp start;
     const ModelProfile* profile = options.model ? options.model : allProfiles().front();
     int modelCode = profile->defaultModelCode;
+    if (!target.spoolerName.empty()) {
+        // The spooler's checks come before anything is sent; its driver
+        // names the model to try first.
+        start.spooler = std::make_unique<SpoolerPrinter>();
+        std::string error;
+        int status = kUnreachable;
+        if (!findSpoolerPrinter(target.spoolerName, options.model, *start.spooler, error, status)) {
+            start.failed.status = status;
+            start.failed.summary = status == kUsage ? "not found" : "not ready";
+            say("not used: " + error);
+            return start;
+        }
+        if (options.model == nullptr && start.spooler->driverModel != nullptr) {
+            profile = start.spooler->driverModel;
+        }
+        const int driverCode = modelCodeForDriver(*profile, start.spooler->printer.driverName);
+        if (driverCode != kModelCodeUndecided) modelCode = driverCode;
+    }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        auto session = std::make_unique<PrinterSession>(*profile, modelCode, target, options, say);
+        auto session = std::make_unique<PrinterSession>(*profile, modelCode, target,
+                                                        start.spooler.get(), options, say);
         const ReadResult result = readSettings(ReadRequest::StartUp, session->context);
         if (result == ReadResult::Done) {
-            StartUp done;
-            done.session = std::move(session);
-            return done;
+            start.session = std::move(session);
+            return start;
         }
-        StartUp failed;
         if (result == ReadResult::Failed) {
-            failed.failed.status = kUnreachable;
-            failed.failed.summary = "unreachable";
+            start.failed.status = kUnreachable;
+            start.failed.summary = "unreachable";
             say("not reached: " + session->failure());
-            return failed;
+            return start;
         }
         const std::string answer = modelAnswerOf(session->ui.lastReply);
         const ModelProfile* next = nullptr;
@@ -196,22 +244,21 @@ StartUp startUp(const Target& target, const JobOptions& options, const LineSink&
             }
         }
         if (next == nullptr) {
-            failed.failed.status = kUsage;
-            failed.failed.summary = "wrong model";
+            start.failed.status = kUsage;
+            start.failed.summary = "wrong model";
             say(options.model ? "the printer answers model " + shown(answer) + ", not a " +
                                     options.model->modelsServed + "; nothing was written"
                               : "the printer answers model " + shown(answer) +
                                     ", which no program serves; nothing was written");
-            return failed;
+            return start;
         }
         profile = next;
         modelCode = code->modelCode;
     }
-    StartUp failed;
-    failed.failed.status = kUnreachable;
-    failed.failed.summary = "unreachable";
+    start.failed.status = kUnreachable;
+    start.failed.summary = "unreachable";
     say("not reached: the model answer keeps changing");
-    return failed;
+    return start;
 }
 
 JobResult readDone(PrinterSession& session) {

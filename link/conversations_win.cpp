@@ -9,15 +9,8 @@ namespace panset {
 namespace {
 
 // The mapping lives from the first exchange to the end of the run.
-struct MailboxRun {
-    HANDLE mapping = nullptr;
-    void* view = nullptr;
-    std::unique_ptr<SectionView> section;
-    std::unique_ptr<MailboxTransport> transport;  // holds the request buffer
-};
-
-MailboxRun& mailboxRun() {
-    static MailboxRun run;
+MailboxSection& mailboxRun() {
+    static MailboxSection run;
     return run;
 }
 
@@ -27,26 +20,8 @@ SystemClock& systemClock() {
 }
 
 bool OpenMailbox() {
-    MailboxRun& run = mailboxRun();
-    if (run.mapping != nullptr) return true;
     const ProgramState& state = programState();
-    const std::string name = mailboxMapName(*state.profile, state.useGlobalNames);
-    HANDLE mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                          static_cast<DWORD>(kMailboxSize), name.c_str());
-    if (mapping == nullptr) return false;
-    void* view = ::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, kMailboxSize);
-    if (view == nullptr) {
-        ::CloseHandle(mapping);
-        return false;
-    }
-    run.mapping = mapping;
-    run.view = view;
-    run.section =
-        std::make_unique<SectionView>(mapMutexName(*state.profile, state.useGlobalNames), view);
-    run.transport = std::make_unique<MailboxTransport>(*run.section, systemClock(),
-                                                       oddStatusRule(*state.profile));
-    run.transport->initialise();
-    return true;
+    return mailboxRun().open(*state.profile, state.useGlobalNames, systemClock());
 }
 
 }  // namespace
@@ -65,7 +40,7 @@ PrinterLink& ProgramLinks::link(ConnectionKind kind) {
         const PrinterTarget printer = state_.printer;
         const bool wide = state_.useWideSpooler;
         mailbox_ =
-            std::make_unique<MailboxLink>(*mailboxRun().transport, [printer, wide, document]() {
+            std::make_unique<MailboxLink>(mailboxRun().transport(), [printer, wide, document]() {
                 StartWakeUpJob(printer.printerName, printer.printerNameWide, wide, document);
             });
     }
@@ -74,14 +49,6 @@ PrinterLink& ProgramLinks::link(ConnectionKind kind) {
 
 Clock& programClock() { return systemClock(); }
 
-void CloseMailbox() {
-    MailboxRun& run = mailboxRun();
-    if (run.view != nullptr) ::UnmapViewOfFile(run.view);
-    if (run.mapping != nullptr) ::CloseHandle(run.mapping);
-    run.transport.reset();
-    run.section.reset();
-    run.view = nullptr;
-    run.mapping = nullptr;
-}
+void CloseMailbox() { mailboxRun().close(); }
 
 }  // namespace panset

@@ -90,4 +90,32 @@ void StartWakeUpJob(const std::string& printerName, const std::wstring& printerN
     ::CloseHandle(thread);
 }
 
+bool MailboxSection::open(const ModelProfile& profile, bool globalNames, Clock& clock) {
+    if (isOpen()) return true;
+    const std::string name = mailboxMapName(profile, globalNames);
+    HANDLE mapping = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                          static_cast<DWORD>(kMailboxSize), name.c_str());
+    if (mapping == nullptr) return false;
+    void* view = ::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, kMailboxSize);
+    if (view == nullptr) {
+        ::CloseHandle(mapping);
+        return false;
+    }
+    mapping_ = mapping;
+    view_ = view;
+    section_ = std::make_unique<SectionView>(mapMutexName(profile, globalNames), view);
+    transport_ = std::make_unique<MailboxTransport>(*section_, clock, oddStatusRule(profile));
+    transport_->initialise();
+    return true;
+}
+
+void MailboxSection::close() {
+    transport_.reset();
+    section_.reset();
+    if (view_ != nullptr) ::UnmapViewOfFile(view_);
+    if (mapping_ != nullptr) ::CloseHandle(mapping_);
+    view_ = nullptr;
+    mapping_ = nullptr;
+}
+
 }  // namespace panset

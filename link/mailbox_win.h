@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "link/answering_wait_win.h"
@@ -38,6 +39,27 @@ class SystemClock : public Clock {
     std::int64_t nowMilliseconds() override {
         return static_cast<std::int64_t>(::GetTickCount64());
     }
+};
+
+// The profile's named section shared with the port monitor, mapped for as
+// long as this lives, and the transport over it.
+class MailboxSection {
+  public:
+    MailboxSection() = default;
+    MailboxSection(const MailboxSection&) = delete;
+    MailboxSection& operator=(const MailboxSection&) = delete;
+    ~MailboxSection() { close(); }
+    // Creates or opens the section and maps it; false when either fails.
+    bool open(const ModelProfile& profile, bool globalNames, Clock& clock);
+    bool isOpen() const { return transport_ != nullptr; }
+    MailboxTransport& transport() { return *transport_; }
+    void close();
+
+  private:
+    HANDLE mapping_ = nullptr;
+    void* view_ = nullptr;
+    std::unique_ptr<SectionView> section_;
+    std::unique_ptr<MailboxTransport> transport_;  // holds the request buffer
 };
 
 // Starts the one-byte RAW job on a thread of its own and returns at once.

@@ -4,12 +4,12 @@
 #include <commctrl.h>
 #include <winspool.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "printers/port_rules.h"
 #include "printers/printers_rc.h"
+#include "printers/spooler_win.h"
 #include "session/program_state.h"
 #include "shell/ui_win.h"
 
@@ -17,183 +17,10 @@ namespace panset {
 
 namespace {
 
-const char kLprPortsKey[] = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\LPR Port\\Ports";
-
-// The spooler never asks for more than a few rounds of a growing buffer; a
-// bound keeps a spooler that keeps changing its answer from looping forever.
-constexpr int kMaxBufferRounds = 8;
-
-// A zero-filled buffer from calloc, released on every way out.
-class Buffer {
-  public:
-    Buffer() = default;
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-    ~Buffer() { std::free(data_); }
-    // Replaces the buffer by a zero-filled one of `size` bytes; false when
-    // there is no memory.
-    bool allocate(DWORD size) {
-        std::free(data_);
-        data_ = static_cast<BYTE*>(std::calloc(size > 0 ? size : 1, 1));
-        size_ = data_ != nullptr ? size : 0;
-        return data_ != nullptr;
-    }
-    BYTE* data() const { return data_; }
-    DWORD size() const { return size_; }
-
-  private:
-    BYTE* data_ = nullptr;
-    DWORD size_ = 0;
-};
-
-// An open spooler printer, closed on every way out.
-class PrinterHandle {
-  public:
-    PrinterHandle() = default;
-    PrinterHandle(const PrinterHandle&) = delete;
-    PrinterHandle& operator=(const PrinterHandle&) = delete;
-    ~PrinterHandle() {
-        if (handle_ != nullptr) ClosePrinter(handle_);
-    }
-    // Opens by the wide name with the wide spooler calls, else by the
-    // narrow name; no defaults.
-    bool open(const PrinterTarget& printer, bool wide) {
-        if (wide) {
-            std::wstring name = printer.printerNameWide;
-            return OpenPrinterW(&name[0], &handle_, nullptr) != FALSE && handle_ != nullptr;
-        }
-        std::string name = printer.printerName;
-        return OpenPrinterA(&name[0], &handle_, nullptr) != FALSE && handle_ != nullptr;
-    }
-    HANDLE get() const { return handle_; }
-
-  private:
-    HANDLE handle_ = nullptr;
-};
-
-// Level-2 information of an open printer: 0 read, 2 not readable, 4 no memory.
-int readPrinterInfo(HANDLE printer, Buffer& buffer) {
-    DWORD needed = 0;
-    GetPrinterA(printer, 2, nullptr, 0, &needed);
-    if (needed < sizeof(PRINTER_INFO_2A)) return 2;
-    if (!buffer.allocate(needed)) return 4;
-    if (!GetPrinterA(printer, 2, buffer.data(), buffer.size(), &needed)) return 2;
-    return 0;
-}
-
-std::string narrow(const char* text) { return text != nullptr ? text : ""; }
-
-std::string narrow(const wchar_t* text) {
-    if (text == nullptr || text[0] == L'\0') return "";
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return "";
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, &result[0], size, nullptr, nullptr);
-    result.resize(static_cast<std::size_t>(size - 1));
-    return result;
-}
-
-// One enumerated printer with every text in the ANSI code page.
-struct EnumeratedPrinter {
-    std::string serverName, printerName, shareName, portName, driverName, comment, location,
-        separatorFile, printProcessor, dataType, parameters;
-    std::wstring printerNameWide;
-    DWORD attributes = 0;
-    DWORD status = 0;
-};
-
-template <typename Info>
-void copyRecord(const Info& info, EnumeratedPrinter& out) {
-    out.serverName = narrow(info.pServerName);
-    out.printerName = narrow(info.pPrinterName);
-    out.shareName = narrow(info.pShareName);
-    out.portName = narrow(info.pPortName);
-    out.driverName = narrow(info.pDriverName);
-    out.comment = narrow(info.pComment);
-    out.location = narrow(info.pLocation);
-    out.separatorFile = narrow(info.pSepFile);
-    out.printProcessor = narrow(info.pPrintProcessor);
-    out.dataType = narrow(info.pDatatype);
-    out.parameters = narrow(info.pParameters);
-    out.attributes = info.Attributes;
-    out.status = info.Status;
-}
-
-// Calls `enumerate(buffer, size, &needed, &count)` with a buffer grown to
-// what the spooler asks for; false when it fails for another reason or
-// there is no memory.
-template <typename Enumerate>
-bool enumerateGrowing(Buffer& buffer, DWORD& count, Enumerate enumerate) {
-    DWORD needed = 0;
-    count = 0;
-    if (enumerate(nullptr, 0, &needed, &count)) return true;
-    for (int round = 0; round < kMaxBufferRounds; ++round) {
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buffer.size()) return false;
-        if (!buffer.allocate(needed)) return false;
-        count = 0;
-        if (enumerate(buffer.data(), buffer.size(), &needed, &count)) return true;
-    }
-    return false;
-}
-
-std::vector<EnumeratedPrinter> enumeratePrinters(bool wide) {
-    std::vector<EnumeratedPrinter> result;
-    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-    Buffer buffer;
-    DWORD count = 0;
-    if (wide) {
-        const bool done = enumerateGrowing(
-            buffer, count, [&](BYTE* data, DWORD size, DWORD* needed, DWORD* returned) {
-                return EnumPrintersW(flags, nullptr, 2, data, size, needed, returned) != FALSE;
-            });
-        if (!done || buffer.data() == nullptr) return result;
-        const auto* records = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-        result.resize(count);
-        for (DWORD i = 0; i < count; ++i) {
-            copyRecord(records[i], result[i]);
-            if (records[i].pPrinterName != nullptr) {
-                result[i].printerNameWide = records[i].pPrinterName;
-            }
-        }
-    } else {
-        const bool done = enumerateGrowing(
-            buffer, count, [&](BYTE* data, DWORD size, DWORD* needed, DWORD* returned) {
-                return EnumPrintersA(flags, nullptr, 2, data, size, needed, returned) != FALSE;
-            });
-        if (!done || buffer.data() == nullptr) return result;
-        const auto* records = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
-        result.resize(count);
-        for (DWORD i = 0; i < count; ++i) copyRecord(records[i], result[i]);
-    }
-    return result;
-}
-
-std::vector<std::string> lprPortNames() {
-    std::vector<std::string> names;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kLprPortsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return names;
-    }
-    for (DWORD index = 0;; ++index) {
-        char name[260] = {};
-        DWORD length = sizeof name;
-        if (RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        names.emplace_back(name, length < sizeof name ? length : sizeof name - 1);
-    }
-    RegCloseKey(key);
-    return names;
-}
-
 PortState classifyForProgram(const std::string& portName, DWORD attributes, DWORD status,
                              const char* separatorFile) {
-    if (asksSpoolerForNetworkPort(currentProfile())) {
-        return ClassifyPort(portName, attributes, status, separatorFile,
-                            [](const std::string& port) { return IsNetworkPort(port.c_str()); });
-    }
-    return ClassifyPort(portName, attributes, status, separatorFile, hasLanPortMarker);
+    return ClassifyPort(portName, attributes, status, separatorFile,
+                        NetworkPortTestOf(currentProfile()));
 }
 
 // What the open dialog keeps: the screen device context used to measure
@@ -281,7 +108,7 @@ bool fillPrinterList(HWND dialog, bool repeated) {
     const ModelProfile& profile = currentProfile();
     const bool wide = programState().useWideSpooler;
     const std::size_t width = printerFieldWidth(profile);
-    const std::vector<EnumeratedPrinter> printers = enumeratePrinters(wide);
+    const std::vector<EnumeratedPrinter> printers = EnumerateSpoolerPrinters(wide);
     g_dialog.listed.assign(printers.size(), PrinterTarget{});
 
     g_dialog.images =
@@ -345,11 +172,11 @@ bool fillPrinterList(HWND dialog, bool repeated) {
 // Reads the job count of the chosen printer; left unchanged when the
 // printer cannot be opened or queried.
 void readJobCount(PrinterTarget& printer) {
-    PrinterHandle handle;
-    if (!handle.open(printer, programState().useWideSpooler)) return;
-    Buffer buffer;
-    if (readPrinterInfo(handle.get(), buffer) != 0) return;
-    printer.jobCount = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data())->cJobs;
+    PrinterTarget fresh = printer;
+    if (ReadSpoolerPrinter(fresh, programState().useWideSpooler,
+                           NetworkPortTestOf(currentProfile())) == 0) {
+        printer.jobCount = fresh.jobCount;
+    }
 }
 
 void endDialog(HWND dialog, INT_PTR result) {
@@ -424,29 +251,9 @@ INT_PTR CALLBACK selectionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-bool IsLprPort(const char* portName) {
-    if (portName == nullptr) return false;
-    for (const std::string& name : lprPortNames()) {
-        if (name == portName) return true;
-    }
-    return false;
-}
-
 bool IsNetworkPort(const char* portName) {
-    if (portName == nullptr) return false;
-    Buffer buffer;
-    DWORD count = 0;
-    const bool done =
-        enumerateGrowing(buffer, count, [](BYTE* data, DWORD size, DWORD* needed, DWORD* returned) {
-            return EnumPortsA(nullptr, 2, data, size, needed, returned) != FALSE;
-        });
-    if (!done || buffer.data() == nullptr) return false;
-    const auto* records = reinterpret_cast<const PORT_INFO_2A*>(buffer.data());
-    std::vector<SpoolerPort> ports;
-    for (DWORD i = 0; i < count; ++i) {
-        ports.push_back({narrow(records[i].pPortName), narrow(records[i].pDescription)});
-    }
-    return isNetworkPortIn(portName, ports, lprPortNames(), currentProfile().networkPortMonitor);
+    return portName != nullptr &&
+           IsSpoolerNetworkPort(portName, currentProfile().networkPortMonitor);
 }
 
 INT_PTR PrinterSelectionDialog(HWND owner) {
@@ -456,19 +263,15 @@ INT_PTR PrinterSelectionDialog(HWND owner) {
 
 int RefreshPortState() {
     PrinterTarget& printer = programState().printer;
-    PrinterHandle handle;
-    if (!handle.open(printer, programState().useWideSpooler)) {
-        printer.portState = PortState::Unsupported;
-        return 1;
+    // The names stay as chosen; only the queue and the port class change.
+    PrinterTarget fresh = printer;
+    const int result = ReadSpoolerPrinter(fresh, programState().useWideSpooler,
+                                          NetworkPortTestOf(currentProfile()));
+    if (result == 0 || result == 1) {
+        printer.jobCount = fresh.jobCount;
+        printer.portState = fresh.portState;
     }
-    Buffer buffer;
-    const int read = readPrinterInfo(handle.get(), buffer);
-    if (read != 0) return read;
-    const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
-    printer.jobCount = info->cJobs;
-    printer.portState =
-        classifyForProgram(narrow(info->pPortName), info->Attributes, info->Status, info->pSepFile);
-    return 0;
+    return result;
 }
 
 Readiness CheckPrinterReady() {

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "printers/spooler_win.h"
 #include "session/printer_target.h"
 
 namespace panset {
@@ -23,7 +24,5 @@ Readiness CheckPrinterReady();
 // under exactly this name and it is an LPR port or one of the maker's
 // TCP/IP monitor. False when the ports cannot be listed.
 bool IsNetworkPort(const char* portName);
-// True when the system's LPR port monitor has a port of exactly this name.
-bool IsLprPort(const char* portName);
 
 }  // namespace panset

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "session/proc_address_win.h"
 #include "session/program_state.h"
 #include "settings/pages_win.h"
 #include "settings/profile.h"

@@ -23,13 +23,6 @@ struct ShellWindows {
 
 ShellWindows& shellWindows();
 
-// A function of a library looked up by name (null when absent).
-template <typename Function>
-Function procAddress(HMODULE library, const char* name) {
-    // Through void(*)(): the one function pointer type any other may be cast from.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
-
 // The program: start-up, message loop and the end of the run.
 int RunProgram(HINSTANCE instance, int showCommand);
 

@@ -2,12 +2,6 @@
 
 namespace panset {
 
-OsDecision classifyOperatingSystem(bool isNt, unsigned major, bool wow64) {
-    if (!isNt || major <= 4) return {false, false};
-    if (major == 5) return {true, wow64};
-    return {true, true};
-}
-
 std::string folderOfModule(const std::string& modulePath) {
     const std::size_t cut = modulePath.find_last_of('\\');
     if (cut == std::string::npos) return modulePath;

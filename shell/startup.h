@@ -7,19 +7,11 @@
 #include <cstddef>
 #include <string>
 
+#include "session/operating_system.h"
 #include "session/paths.h"
 #include "settings/profile.h"
 
 namespace panset {
-
-struct OsDecision {
-    bool useWideSpooler;
-    bool useGlobalNames;
-};
-
-// `isNt`: the NT platform; `major`: its major version; `wow64`: the process
-// runs under the 32-bit layer of 64-bit Windows.
-OsDecision classifyOperatingSystem(bool isNt, unsigned major, bool wow64);
 
 // The module path cut at its last backslash (the folder of the executable).
 std::string folderOfModule(const std::string& modulePath);

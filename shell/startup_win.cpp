@@ -10,6 +10,8 @@
 #include "printers/printers_win.h"
 #include "settings/pages_win.h"
 #include "settings/profile.h"
+#include "session/operating_system_win.h"
+#include "session/proc_address_win.h"
 #include "session/program_state.h"
 #include "shell/commands_win.h"
 #include "shell/shell_ids.h"
@@ -28,31 +30,10 @@ const char kReadFailed[] = "Failure in reading settings from printer. \n Continu
 
 // ---- operating system ----------------------------------------------------
 
-using GetVersionExFunction = BOOL(WINAPI*)(OSVERSIONINFOA*);
-using IsWow64Function = BOOL(WINAPI*)(HANDLE, PBOOL);
-
 // False when the version cannot be had at all (the program then ends).
 bool classifySystem(ProgramState& state) {
-    bool isNt = true;
-    unsigned major = 6;
-    auto getVersion =
-        procAddress<GetVersionExFunction>(GetModuleHandleA("kernel32.dll"), "GetVersionExA");
-    if (getVersion != nullptr) {
-        OSVERSIONINFOEXA extended{};
-        extended.dwOSVersionInfoSize = sizeof extended;  // 156
-        OSVERSIONINFOA* info = reinterpret_cast<OSVERSIONINFOA*>(&extended);
-        if (!getVersion(info)) {
-            extended = OSVERSIONINFOEXA{};
-            extended.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);  // 148
-            if (!getVersion(info)) return false;
-        }
-        isNt = extended.dwPlatformId == VER_PLATFORM_WIN32_NT;
-        major = extended.dwMajorVersion;
-    }
-    BOOL wow64 = FALSE;
-    auto isWow64 = procAddress<IsWow64Function>(GetModuleHandleA("kernel32"), "IsWow64Process");
-    if (isWow64 != nullptr && !isWow64(GetCurrentProcess(), &wow64)) wow64 = FALSE;
-    const OsDecision decision = classifyOperatingSystem(isNt, major, wow64 != FALSE);
+    OsDecision decision{};
+    if (!ReadOperatingSystem(decision)) return false;
     state.useWideSpooler = decision.useWideSpooler;
     state.useGlobalNames = decision.useGlobalNames;
     return true;
