@@ -95,7 +95,13 @@ class Server {
     std::vector<SOCKET> listeners_;
     std::vector<std::thread> threads_;
     std::mutex lock_;
-    int liveSessions_ = 0;  // session threads run detached
+    // Every session has a thread that is joined, never left to run on: a
+    // thread still ending while the process exits can hang the exit.
+    struct Session {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+    std::vector<Session> sessions_;  // under lock_
     Record record_;
     int endedData_ = 0;
     std::atomic<bool> stopping_{false};

@@ -156,23 +156,33 @@ void Server::stop() {
     threads_.clear();
     for (SOCKET listener : listeners_) closesocket(listener);
     listeners_.clear();
-    // Sessions see the stop within one poll.
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            if (liveSessions_ == 0) break;
-        }
-        Sleep(10);
+    // Sessions see the stop within one poll; no new one starts now.
+    std::vector<Session> sessions;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        sessions.swap(sessions_);
     }
+    for (Session& session : sessions) session.thread.join();
 }
 
+// Under lock_ (from the listening thread).
 void Server::startSession(void (Server::*serve)(SOCKET), SOCKET client) {
-    ++liveSessions_;  // under lock_
-    std::thread([this, serve, client] {
-        (this->*serve)(client);
-        std::lock_guard<std::mutex> guard(lock_);
-        --liveSessions_;
-    }).detach();
+    // Sessions that have ended are joined here, so a long-lived server
+    // keeps no more threads than it has connections.
+    for (auto it = sessions_.begin(); it != sessions_.end();) {
+        if (it->ended->load()) {
+            it->thread.join();
+            it = sessions_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    sessions_.push_back(Session{std::thread([this, serve, client, ended] {
+                                    (this->*serve)(client);
+                                    ended->store(true);
+                                }),
+                                ended});
 }
 
 void Server::wait() {
