@@ -36,27 +36,8 @@ ConsoleRun pansetctl(const std::string& arguments, DWORD timeoutMs = 120000) {
     ConsoleRun run;
     const std::string outputFile =
         binFolder() + "cli_printer_output" + std::to_string(++runs) + ".txt";
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    WCHECK(output != INVALID_HANDLE_VALUE);
-    if (output == INVALID_HANDLE_VALUE) return run;
-    const std::string path = binFolder() + "pansetctl.exe";
-    std::string commandLine = "\"" + path + "\" " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    PROCESS_INFORMATION info{};
-    const BOOL started = CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info);
-    CloseHandle(output);
-    WCHECK(started);
-    if (!started) return run;
-    CloseHandle(info.hThread);
-    Process process{info.hProcess, info.dwProcessId};
+    Process process = startWithOutput("pansetctl.exe", arguments, outputFile);
+    if (process.handle == nullptr) return run;
     if (!waitExit(process, timeoutMs, &run.code)) {
         fail(__FILE__, __LINE__, "pansetctl " + arguments + " did not end");
         kill(process);

@@ -6,7 +6,7 @@ int main() {
     WSADATA winsock;
     WSAStartup(MAKEWORD(2, 2), &winsock);
     const lantest::LanProgram program{"PANSET", "Korvent TR2850+", "127.0.0.72", "lan_lxlink"};
-    lantest::emptyAddress(program);
+    for (const char* address : {"", "300.1.2.3"}) lantest::unusableAddress(program, address);
     lantest::tour(program);
     WSACleanup();
     return wtest::finish();

@@ -7,7 +7,7 @@ int main() {
     // Every run starts from the library's defaults (8 s read time-out).
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\KRV_NPLINKDLL");
     const lantest::LanProgram program{"PANSETA2", "Korvent TR5100Ace", "127.0.0.71", "lan_nplink"};
-    lantest::emptyAddress(program);
+    for (const char* address : {"", "300.1.2.3"}) lantest::unusableAddress(program, address);
     lantest::tour(program);
     WSACleanup();
     return wtest::finish();

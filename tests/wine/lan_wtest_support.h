@@ -97,14 +97,16 @@ inline int answerAll(DWORD processId, DWORD quietMs) {
     return count;
 }
 
-// A port name whose address part is empty: the start-up read ends as the
-// no-response failure at once, then the start-up asks whether to go on.
-inline void emptyAddress(const LanProgram& program) {
+// A port name whose address part is empty or no address at all: the
+// start-up read ends as the no-response failure at once, then the start-up
+// asks whether to go on.
+inline void unusableAddress(const LanProgram& program, const std::string& address) {
     const std::string printerName = std::string(program.name) + " no address";
     const ShellProgram& shell = shellProgram(program.stem);
     deletePrinter(printerName);  // the driver of a printer left over would stay
     deletePrinter(printerName);
-    WCHECK(addLanPrinter(program.stem, printerName, program.driver, lanPortName(program.stem, "")));
+    WCHECK(addLanPrinter(program.stem, printerName, program.driver,
+                         lanPortName(program.stem, address)));
     Process process = start(shell.exe);
     if (!choosePrinter(process, printerName)) {
         kill(process);
@@ -123,30 +125,32 @@ inline void emptyAddress(const LanProgram& program) {
         WCHECK_EQ(messageBoxText(box), std::string(kReadFailedQuestion));
         answerMessage(box, IDCANCEL);
     }
-    std::printf("%s, empty address: ended after %lu ms\n", program.stem,
+    std::printf("%s, address \"%s\": ended after %lu ms\n", program.stem, address.c_str(),
                 static_cast<unsigned long>(GetTickCount() - begin));
     WCHECK(waitExit(process, 20000));
     if (process.handle != nullptr) kill(process);
     deletePrinter(printerName);
 }
 
+struct BusyNoticeSearch {
+    HWND main;
+    const char* text;
+    HWND found;
+};
+
+inline BOOL CALLBACK matchBusyNotice(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<BusyNoticeSearch*>(param);
+    if (GetWindow(window, GW_OWNER) != search->main || !IsWindowVisible(window)) return TRUE;
+    if (FindWindowExA(window, nullptr, "Static", search->text) == nullptr) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 // The busy notice the main window owns while a conversation runs (a dialog
 // with `text`), or null.
 inline HWND findBusyNotice(HWND mainWindow, const char* text) {
-    struct Search {
-        HWND main;
-        const char* text;
-        HWND found;
-    } search{mainWindow, text, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (GetWindow(window, GW_OWNER) != s->main || !IsWindowVisible(window)) return TRUE;
-            if (FindWindowExA(window, nullptr, "Static", s->text) == nullptr) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    BusyNoticeSearch search{mainWindow, text, nullptr};
+    EnumWindows(matchBusyNotice, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -202,8 +206,9 @@ class AnswerWatch {
 };
 
 // Start-up read, transfer, defaulting with its re-read, list printing, then
-// a print server that never answers and one that is gone; then the quit.
-inline void tour(const LanProgram& program) {
+// (with `failures`) a print server that never answers and one that is gone;
+// then the quit.
+inline void tour(const LanProgram& program, bool failures = true) {
     const ShellProgram& shell = shellProgram(program.stem);
     const std::string printerName = std::string(program.name) + " printer";
     deletePrinter(printerName);
@@ -276,6 +281,11 @@ inline void tour(const LanProgram& program) {
     WCHECK_EQ(countOf(readTextFile(printer.files.logFile), "LIST   \\rEXIT   \\r"), 1);
     WCHECK(waitIdle(process.id, 30000));
     printer.server->stop();
+    if (!failures) {
+        quitAnsweringEverything(main, process);
+        deletePrinter(printerName);
+        return;
+    }
 
     // A print server that takes the bytes and never answers: the read waits
     // out its time-out, the read failure is shown, and all the while the

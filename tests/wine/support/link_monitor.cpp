@@ -17,28 +17,10 @@ MonitorRun startMonitor(const std::string& program, const std::string& name,
     run.outputFile = binFolder() + name + "_monitor.txt";
     DeleteFileA(run.nvramFile.c_str());
     DeleteFileA(run.logFile.c_str());
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output =
-        CreateFileA(run.outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    WCHECK(output != INVALID_HANDLE_VALUE);
-    const std::string path = binFolder() + "pxmonitor.exe";
-    std::string commandLine = "\"" + path + "\" " + program + " --global --nvram \"" +
-                              run.nvramFile + "\" --log \"" + run.logFile + "\" " + options;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    PROCESS_INFORMATION info{};
-    if (CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &info)) {
-        CloseHandle(info.hThread);
-        run.process.handle = info.hProcess;
-        run.process.id = info.dwProcessId;
-    }
-    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+    run.process = startWithOutput("pxmonitor.exe",
+                                  program + " --global --nvram \"" + run.nvramFile + "\" --log \"" +
+                                      run.logFile + "\" " + options,
+                                  run.outputFile);
     WCHECK(run.process.handle != nullptr);
     if (run.process.handle == nullptr) return run;
     // The monitor creates the section and then says it serves it.

@@ -49,6 +49,38 @@ Process start(const std::string& program, const std::string& arguments,
     return result;
 }
 
+Process startWithOutput(const std::string& program, const std::string& arguments,
+                        const std::string& outputFile) {
+    Process result;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE output =
+        CreateFileA(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        fail(__FILE__, __LINE__, "cannot make " + outputFile);
+        return result;
+    }
+    const std::string path = binFolder() + program;
+    std::string commandLine = "\"" + path + "\" " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                       nullptr, nullptr, &startup, &info)) {
+        CloseHandle(info.hThread);
+        result.handle = info.hProcess;
+        result.id = info.dwProcessId;
+    } else {
+        fail(__FILE__, __LINE__, "CreateProcess " + path);
+    }
+    CloseHandle(output);
+    return result;
+}
+
 bool waitExit(Process& process, DWORD timeoutMs, DWORD* exitCode) {
     if (process.handle == nullptr) return true;
     if (WaitForSingleObject(process.handle, timeoutMs) != WAIT_OBJECT_0) return false;

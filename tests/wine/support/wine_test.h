@@ -39,6 +39,10 @@ struct Process {
 // Starts a program of the bin folder (or a full path) with a command line.
 Process start(const std::string& program, const std::string& arguments = "",
               const std::string& workingFolder = "");
+// Starts a program of the bin folder with its standard output and error
+// going to `outputFile` (made anew; readable while the program runs).
+Process startWithOutput(const std::string& program, const std::string& arguments,
+                        const std::string& outputFile);
 // Waits for exit; returns false on time-out. Exit code through `exitCode`.
 bool waitExit(Process& process, DWORD timeoutMs, DWORD* exitCode = nullptr);
 void kill(Process& process);
