@@ -1,8 +1,11 @@
 #include "help/help_model.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <set>
+#include <optional>
 #include <sstream>
+
+#include "settings/page_rules.h"
 
 namespace panset::help {
 
@@ -11,90 +14,182 @@ namespace {
 bool isAce(const ModelProfile& profile) { return profile.traits.family == ModelFamily::Ace; }
 bool isPanset(const ModelProfile& profile) { return profile.traits.family == ModelFamily::Tr2950; }
 
-const char* const kFixedOnly =
-    "Shown for information only: the program reads it from the printer, keeps it in setting "
-    "files and writes it back unchanged, but it cannot be changed here. Change it on the "
-    "printer's own panel.";
+// The EMULATE item of the item's menu, or nullptr when the item has none.
+const SettingItem* emulateItemOf(const SettingCatalogue& catalogue, const SettingItem& item) {
+    if (item.emulateIndex < 0 || item.emulateIndex >= catalogue.itemCount()) return nullptr;
+    return &catalogue.item(item.emulateIndex);
+}
+
+// "A", "A or B", "A, B or C".
+std::string listInWords(const std::vector<std::string>& parts, const std::string& last) {
+    if (parts.size() <= 1) return join(parts, "");
+    const std::vector<std::string> head(parts.begin(), parts.end() - 1);
+    return join(head, ", ") + " " + last + " " + parts.back();
+}
+
+// The printer model a model code stands for, as the printer names itself.
+std::string modelName(const ModelProfile& profile, int modelCode) {
+    for (const NamedCode& answer : profile.modelAnswers)
+        if (answer.modelCode == modelCode) return shownOption(answer.name);
+    return "printer of model code " + std::to_string(modelCode);
+}
+
+std::string modelNames(const ModelProfile& profile, const std::array<int, 2>& codes) {
+    std::vector<std::string> names = {modelName(profile, codes[0])};
+    if (codes[1] != 0) names.push_back(modelName(profile, codes[1]));
+    return "a " + listInWords(names, "or");
+}
+
+// The firmware codes below `level`, oldest first.
+std::vector<std::string> firmwareBelow(const ModelProfile& profile, int level) {
+    const std::vector<std::string>& codes = profile.firmwareCodes;
+    const std::size_t count = std::min(codes.size(), static_cast<std::size_t>(std::max(level, 0)));
+    return {codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+// " whose firmware is newer than 04D"; empty when every firmware counts.
+std::string firmwareNewerThan(const ModelProfile& profile, int level) {
+    const std::vector<std::string> older = firmwareBelow(profile, level);
+    return older.empty() ? std::string() : " whose firmware is newer than " + older.back();
+}
+
+bool looksAtFirmware(const Condition& condition) {
+    return condition.rule == Rule::FirmwareAtLeast ||
+           condition.rule == Rule::ModelWithFirmwareAtLeast ||
+           condition.rule == Rule::NotModelBelowFirmware;
+}
+
+// A condition in plain words: "while EMULATE is XL24E", "with a TR2950+".
+// `negated` turns "only ..." into "not ...". Always and Never have none.
+struct ConditionWords {
+    bool negated = false;
+    std::string words;
+};
+
+std::optional<ConditionWords> conditionWords(const ModelProfile& profile, const SettingItem& item,
+                                             const Condition& condition) {
+    const SettingCatalogue& catalogue = *profile.catalogue;
+    const SettingItem* emulate = emulateItemOf(catalogue, item);
+    const auto whileShows = [&](const std::string& name, PageId page, const std::string& text) {
+        const std::string where =
+            page == item.page ? std::string() : " on the " + pageName(page) + " page";
+        return "while " + name + where + " is " + shownOption(text);
+    };
+    switch (condition.rule) {
+        case Rule::Always:
+        case Rule::Never:
+            return std::nullopt;
+        case Rule::EmulationIs:
+        case Rule::EmulationIsNot:
+            if (emulate == nullptr) return std::nullopt;
+            return ConditionWords{condition.rule == Rule::EmulationIsNot,
+                                  whileShows(emulate->name, item.page,
+                                             emulationName(catalogue, condition.emulation))};
+        case Rule::PageLengthShowsLine:
+        case Rule::PageLengthHoldsLine:
+            return ConditionWords{false,
+                                  whileShows(kPageLengthItem, item.page, kPageLengthInLines)};
+        case Rule::ConfigShows:
+        case Rule::ConfigShowsNot:
+            return ConditionWords{condition.rule == Rule::ConfigShowsNot,
+                                  whileShows(condition.item, PageId::Config, condition.text)};
+        case Rule::ModelCodeIs:
+            return ConditionWords{false,
+                                  "with " + modelNames(profile, {condition.modelCodes[0], 0})};
+        case Rule::FirmwareAtLeast:
+            return ConditionWords{
+                false, "with a printer" + firmwareNewerThan(profile, condition.firmwareLevel)};
+        case Rule::ModelWithFirmwareAtLeast:
+            return ConditionWords{false, "with " + modelNames(profile, condition.modelCodes) +
+                                             firmwareNewerThan(profile, condition.firmwareLevel)};
+        case Rule::NotModelBelowFirmware:
+            return ConditionWords{
+                true, "on " + modelNames(profile, condition.modelCodes) + " whose firmware is " +
+                          listInWords(firmwareBelow(profile, condition.firmwareLevel), "or")};
+    }
+    return std::nullopt;
+}
+
+bool sameCondition(const Condition& a, const Condition& b) {
+    const auto text = [](const char* t) { return std::string(t == nullptr ? "" : t); };
+    return a.rule == b.rule && a.emulation == b.emulation && text(a.item) == text(b.item) &&
+           text(a.text) == text(b.text) && a.modelCodes == b.modelCodes &&
+           a.firmwareLevel == b.firmwareLevel;
+}
+
+// When the item can be changed on its page, in plain words; empty when always.
+std::string enableSentence(const ModelProfile& profile, const SettingItem& item) {
+    const Condition& condition = item.enabledWhen;
+    if (condition.rule == Rule::Never) {
+        const bool sent = item.wirePosition >= 0;
+        return std::string("Shown for information only: the program reads it from the printer") +
+               (sent ? ", keeps it in setting files and writes it back unchanged, but"
+                     : " and keeps it in setting files, but never writes it to the printer, and") +
+               " it cannot be changed here. Change it on the printer's own panel.";
+    }
+    const std::optional<ConditionWords> words = conditionWords(profile, item, condition);
+    if (!words) return "";
+    std::string text =
+        (words->negated ? "Cannot be changed " : "Can be changed only ") + words->words + ".";
+    switch (condition.rule) {
+        case Rule::PageLengthShowsLine:
+        case Rule::PageLengthHoldsLine:
+            text += " The page length is then this number of lines; its value is kept either way.";
+            break;
+        case Rule::FirmwareAtLeast:
+        case Rule::ModelWithFirmwareAtLeast: {
+            const std::vector<std::string> older = firmwareBelow(profile, condition.firmwareLevel);
+            if (!older.empty())
+                text += " With firmware " + join(older, ", ") + " it stays disabled.";
+            break;
+        }
+        default:
+            break;
+    }
+    if (looksAtFirmware(condition)) text += " The program learns the firmware at Reading.";
+    if (item.onlyDisables)
+        text += " Once disabled, it stays so until the " + pageName(item.page) +
+                " page is opened again: the page takes a newer firmware into account only then.";
+    return text;
+}
+
+// When the item's line goes to the printer, where that is narrower than the
+// enable rule says; empty otherwise.
+std::string sendSentence(const ModelProfile& profile, const SettingItem& item) {
+    if (item.wirePosition < 0 || item.sentWhen.rule == Rule::Always ||
+        sameCondition(item.sentWhen, item.enabledWhen))
+        return "";
+    if (item.sentWhen.rule == Rule::Never) return "Never written to the printer.";
+    const std::optional<ConditionWords> words = conditionWords(profile, item, item.sentWhen);
+    if (!words) return "";
+    return (words->negated ? "Not written to the printer " : "Written to the printer only ") +
+           words->words + ".";
+}
 
 // Rules of one item in plain words; empty when it is always free to change.
 std::vector<std::string> itemRules(const ModelProfile& profile, const SettingItem& item) {
-    const std::string& n = item.name;
+    const SettingCatalogue& catalogue = *profile.catalogue;
+    const SettingItem* emulate = emulateItemOf(catalogue, item);
     std::vector<std::string> rules;
-    if (item.selector == ListSelector::ByEmulation)
-        rules.push_back("The values offered depend on EMULATE of the same menu page.");
-    if (item.selector == ListSelector::ByPanelType)
+    if (item.selector == ListSelector::ByEmulation && emulate != nullptr)
+        rules.push_back("The values offered depend on " + emulate->name +
+                        " of the same menu page.");
+    if (item.selector == ListSelector::ByPanelType) {
+        const std::size_t led = item.lists[static_cast<int>(PanelType::Led)]->size();
+        const std::size_t lcd = item.lists[static_cast<int>(PanelType::Lcd)]->size();
         rules.push_back(
-            "The values offered depend on the printer's front panel: a printer with an LCD panel "
-            "offers more gap settings than one with an LED panel. The program learns the panel "
-            "type at Reading.");
-    if (item.emulateIndex >= 0 && item.emulateIndex == item.valueIndex)
-        rules.push_back(
-            "Changing EMULATE shows a notice and returns every other item of this menu page to "
-            "the value listed for the new emulation on its own page. The other menu page keeps "
-            "its values.");
-    if (n == "PG LX10" || n == "PG LX1")
-        rules.push_back(
-            "Can be changed only while PAGE LG is set to LINE; the page length is then this "
-            "number of lines. Its value is kept either way.");
-    if (n == "AGM") rules.push_back("Can be changed only while EMULATE is XL24E.");
-    if (n == "DC3-CDE") rules.push_back("Can be changed only while EMULATE is DPL24C+.");
-    if (n == "LF-CODE") rules.push_back("Cannot be changed while EMULATE is ESC/P2.");
-    if (n == "15CPI" && item.page != PageId::Config)
-        rules.push_back("Can be changed only while EMULATE is ESC/P2.");
-    if (n == "ZEROFNT" && !isAce(profile))
-        rules.push_back("Cannot be changed while EMULATE is ESC/P2.");
-    if (item.page == PageId::Hardware) {
-        static const std::set<std::string> serial = {"INTRFCE", "FORMAT", "BAUD-RT", "PROTOCL",
-                                                     "DSR",     "DUPLEX", "CTS",     "CD"};
-        if (serial.count(n) != 0 || (isPanset(profile) && n == "CSFTYPE"))
-            rules.push_back(kFixedOnly);
+            "The values offered depend on the printer's front panel: a printer with an "
+            "LCD panel offers " +
+            std::to_string(lcd) + " values, one with an LED panel " + std::to_string(led) +
+            ". The program learns the panel type at Reading.");
     }
-    if (item.page == PageId::Adjust && isAce(profile)) {
-        struct Needs {
-            const char* item;
-            const char* text;
-        };
-        static const Needs needs[] = {
-            {"FCNTBTM", "Can be changed only while FCNT-PE on the CONFIG page is EDGE."},
-            {"RCNTBTM", "Can be changed only while RCNT-PE on the CONFIG page is EDGE."},
-            {"FCNTLOR", "Can be changed only while FCNT-SF on the CONFIG page is ENABLE."},
-            {"FCNTLFN", "Can be changed only while FCNT-SF on the CONFIG page is ENABLE."},
-            {"RCNTLOR", "Can be changed only while RCNT-SF on the CONFIG page is ENABLE."},
-            {"RCNTLFN", "Can be changed only while RCNT-SF on the CONFIG page is ENABLE."},
-            {"CUTLOR", "Can be changed only while CUT-SF on the CONFIG page is ENABLE."},
-            {"CUTLFN", "Can be changed only while CUT-SF on the CONFIG page is ENABLE."},
-            {"FCNTCUT", "Cannot be changed while FCNTARE on the CONFIG page is DISABLE."},
-            {"RCNTCUT", "Cannot be changed while RCNTARE on the CONFIG page is DISABLE."},
-            {"CUT-CUT", "Cannot be changed while CUT-ARE on the CONFIG page is DISABLE."},
-        };
-        for (const Needs& need : needs)
-            if (n == need.item) rules.push_back(need.text);
-    }
-    if (item.page == PageId::Adjust && !isAce(profile) && !isPanset(profile) &&
-        (n == "SETLORG" || n == "SETLFIN" || n == "SETSLNT"))
-        rules.push_back(kFixedOnly);
-    if (item.page == PageId::Config) {
-        if (n == "TEAR-EN") rules.push_back("Can be changed only while TEAROFF is AUTO.");
-        if (n == "LOADTIM") rules.push_back("Can be changed only while CUTLOAD is AUTO.");
-        if (n == "STATUS" || (n == "SET-FRE" && !isAce(profile) && !isPanset(profile)))
-            rules.push_back(kFixedOnly);
-        const std::vector<std::string>& codes = profile.firmwareCodes;
-        if (n == "AUTO-PR" && (isAce(profile) || isPanset(profile))) {
-            const std::size_t level = isAce(profile) ? 4 : 7;
-            if (level <= codes.size()) {
-                std::vector<std::string> older(codes.begin(), codes.begin() + level);
-                rules.push_back(
-                    "Can be changed only with a printer whose firmware is newer than " +
-                    older.back() + ". With firmware " + join(older, ", ") +
-                    " it stays disabled. The program learns the firmware at Reading; the "
-                    "CONFIG page takes a newer firmware into account the next time it is "
-                    "opened.");
-            }
-        }
-        if ((n == "BANDCTL" || n == "TOF-CTL") && isPanset(profile) && codes.size() >= 2)
-            rules.push_back("Cannot be changed on a TR2850+ whose firmware is " + codes[0] +
-                            " or " + codes[1] + ".");
-    }
+    if (emulate == &item)
+        rules.push_back("Changing " + item.name +
+                        " shows a notice and returns every other item of this menu page to the "
+                        "value listed for the new emulation on its own page. The other menu page "
+                        "keeps its values.");
+    for (const std::string& sentence : {enableSentence(profile, item), sendSentence(profile, item)})
+        if (!sentence.empty()) rules.push_back(sentence);
     return rules;
 }
 
@@ -187,9 +282,14 @@ std::string pageIntro(PageId page) {
     return "";
 }
 
-std::string emulationName(int emulation) {
-    const char* names[] = {"DPL24C+", "XL24E", "ESC/P2"};
-    return names[emulation];
+std::string emulationName(const SettingCatalogue& catalogue, int emulation) {
+    for (const SettingItem& item : catalogue.items()) {
+        if (item.emulateIndex != item.valueIndex) continue;
+        const OptionList& names = *item.lists[0];
+        if (emulation >= 0 && static_cast<std::size_t>(emulation) < names.size())
+            return shownOption(names[emulation]);
+    }
+    return std::to_string(emulation);
 }
 
 std::vector<ItemHelp> itemHelp(const ModelProfile& profile) {
@@ -218,14 +318,15 @@ std::vector<ItemHelp> itemHelp(const ModelProfile& profile) {
                         for (ValueTable& table : help.tables)
                             if (table.options == list) same = &table;
                         if (same != nullptr) {
-                            same->variants.push_back(emulationName(e));
+                            same->variants.push_back(emulationName(catalogue, e));
                         } else {
-                            help.tables.push_back({{emulationName(e)}, "", list, -1});
+                            help.tables.push_back({{emulationName(catalogue, e)}, "", list, -1});
                         }
                         if (e == 0) help.tables.back().defaultIndex = item->defaultIndex;
                     }
                     for (ValueTable& table : help.tables)
-                        table.heading = "With EMULATE " + join(table.variants, " or ");
+                        table.heading = "With " + catalogue.item(item->emulateIndex).name + " " +
+                                        join(table.variants, " or ");
                     break;
                 case ListSelector::ByPanelType:
                     help.tables.push_back(
@@ -235,15 +336,17 @@ std::vector<ItemHelp> itemHelp(const ModelProfile& profile) {
                             {{"LCD"}, "LCD front panel", *item->lists[1], item->defaultIndex});
                     break;
             }
+            if (const SettingItem* emulate = emulateItemOf(catalogue, *item))
+                help.emulateName = emulate->name;
             if (item->emulateIndex >= 0 && item->emulateIndex != item->valueIndex) {
                 for (int e = 0; e < kEmulationCount; ++e) {
                     const OptionList& list = item->selector == ListSelector::ByEmulation
                                                  ? *item->lists[e]
                                                  : *item->lists[0];
                     const int index = item->emulationReset[e];
-                    help.resets.push_back({emulationName(e), index < static_cast<int>(list.size())
-                                                                 ? list[index]
-                                                                 : std::string()});
+                    help.resets.push_back(
+                        {emulationName(catalogue, e),
+                         index < static_cast<int>(list.size()) ? list[index] : std::string()});
                 }
             }
             help.rules = itemRules(profile, *item);
@@ -254,37 +357,80 @@ std::vector<ItemHelp> itemHelp(const ModelProfile& profile) {
 }
 
 std::vector<std::string> pageRules(const ModelProfile& profile, PageId page) {
+    const SettingCatalogue& catalogue = *profile.catalogue;
     std::vector<std::string> rules;
-    switch (page) {
-        case PageId::Menu1:
-        case PageId::Menu2:
-            rules.push_back(
-                "When EMULATE is changed, the program shows \"When EMULATION is changed, other "
-                "items return to the default value.\nIf you would like to change the item of "
-                "MENU fuction, change it from EMULATION.\" and every other item of the page takes "
-                "the value its own page lists for the new emulation. Choose EMULATE first, then "
-                "the other items.");
-            rules.push_back(
-                "Some items can be changed only with one emulation; the others are shown grey.");
-            break;
-        case PageId::Hardware:
-            rules.push_back(
-                "The serial line items are shown grey: they show the printer's values and are "
-                "written back unchanged.");
-            break;
-        case PageId::Adjust:
-            if (isAce(profile))
-                rules.push_back(
-                    "Some adjustments can be changed only when the matching CONFIG item allows "
-                    "them. A change on the CONFIG page takes effect here the next time the ADJUST "
-                    "page is opened.");
-            break;
-        case PageId::Config:
-            rules.push_back(
-                "TEAR-EN follows TEAROFF and LOADTIM follows CUTLOAD at once; STATUS is shown "
-                "grey.");
-            break;
+    const std::vector<const SettingItem*> items = catalogue.pageItems(page);
+    for (const SettingItem* item : items) {
+        if (emulateItemOf(catalogue, *item) != item) continue;
+        rules.push_back("When " + item->name + " is changed, the program shows \"" +
+                        kEmulationNotice +
+                        "\" and every other item of the page takes the value its own page lists "
+                        "for the new emulation. Choose " +
+                        item->name + " first, then the other items.");
     }
+    // The items that follow another item of this page, by that item, in page
+    // order; those that follow an item of another page; those that follow
+    // the printer; those never enabled.
+    std::vector<std::pair<std::string, std::vector<std::string>>> followers;
+    std::vector<std::string> elsewhere, printer, shownOnly;
+    for (const SettingItem* item : items) {
+        const Condition& condition = item->enabledWhen;
+        std::string leader;
+        PageId leaderPage = page;
+        switch (condition.rule) {
+            case Rule::Always:
+                continue;
+            case Rule::Never:
+                shownOnly.push_back(item->name);
+                continue;
+            case Rule::EmulationIs:
+            case Rule::EmulationIsNot:
+                if (const SettingItem* emulate = emulateItemOf(catalogue, *item)) {
+                    leader = emulate->name;
+                    leaderPage = emulate->page;
+                }
+                break;
+            case Rule::PageLengthShowsLine:
+            case Rule::PageLengthHoldsLine:
+                leader = kPageLengthItem;
+                break;
+            case Rule::ConfigShows:
+            case Rule::ConfigShowsNot:
+                leader = condition.item;
+                leaderPage = PageId::Config;
+                break;
+            default:
+                printer.push_back(item->name);
+                continue;
+        }
+        if (leader.empty()) continue;
+        if (leaderPage != page) {
+            elsewhere.push_back(item->name);
+            continue;
+        }
+        auto found = std::find_if(followers.begin(), followers.end(),
+                                  [&](const auto& entry) { return entry.first == leader; });
+        if (found == followers.end()) found = followers.insert(followers.end(), {leader, {}});
+        found->second.push_back(item->name);
+    }
+    for (const auto& [leader, names] : followers)
+        rules.push_back(listInWords(names, "and") + (names.size() == 1 ? " follows " : " follow ") +
+                        leader + " at once: " + (names.size() == 1 ? "it is" : "each is") +
+                        " shown grey while " + leader + " does not allow a change.");
+    if (!elsewhere.empty())
+        rules.push_back(listInWords(elsewhere, "and") + " can be changed only when the matching " +
+                        pageName(PageId::Config) + " item allows them. A change on the " +
+                        pageName(PageId::Config) + " page takes effect here the next time the " +
+                        pageName(page) + " page is opened.");
+    if (!printer.empty())
+        rules.push_back(listInWords(printer, "and") +
+                        (printer.size() == 1 ? " depends" : " depend") +
+                        " on the chosen printer model or its firmware; see " +
+                        (printer.size() == 1 ? "its" : "each item's") + " own topic.");
+    if (!shownOnly.empty())
+        rules.push_back(listInWords(shownOnly, "and") + (shownOnly.size() == 1 ? " is" : " are") +
+                        " shown grey: the page shows the printer's values, which cannot be changed "
+                        "here.");
     return rules;
 }
 

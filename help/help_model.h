@@ -35,6 +35,7 @@ struct ItemHelp {
     std::string file;  // "item-000.htm"
     std::string meaning;
     std::vector<ValueTable> tables;
+    std::string emulateName;                 // the EMULATE item of its menu page, if any
     std::vector<EmulationResetLine> resets;  // MENU items other than EMULATE
     std::vector<std::string> rules;          // when the item can be changed, in plain words
 };
@@ -43,7 +44,8 @@ const ModelProfile* profileByStem(const std::string& stem);
 
 std::string pageName(PageId page);
 std::string pageIntro(PageId page);
-std::string emulationName(int emulation);
+// The emulation's name as the EMULATE list shows it, trimmed ("XL24E").
+std::string emulationName(const SettingCatalogue& catalogue, int emulation);
 
 // Items in page order.
 std::vector<ItemHelp> itemHelp(const ModelProfile& profile);

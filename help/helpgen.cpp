@@ -113,8 +113,8 @@ std::string itemPage(const ModelProfile& profile, const ItemHelp& help) {
         out << "</table>\n";
     }
     if (!help.resets.empty()) {
-        out << "<p>When EMULATE changes on this page, " << escapeHtml(help.name)
-            << " takes:</p>\n<ul class=\"reset\">\n";
+        out << "<p>When " << escapeHtml(help.emulateName) << " changes on this page, "
+            << escapeHtml(help.name) << " takes:</p>\n<ul class=\"reset\">\n";
         for (const EmulationResetLine& line : help.resets)
             out << "<li data-emulation=\"" << escapeHtml(line.emulation) << "\">"
                 << escapeHtml(line.emulation) << ": <span class=\"option\">"

@@ -4,7 +4,6 @@ namespace panset {
 
 namespace {
 
-constexpr const char* kLineEntryText = "LINE   ";
 constexpr int kLineEntry = 14;            // "LINE   " among the 15 lengths
 constexpr int kLineEntryUnderEscP2 = 37;  // ... among the 38 lengths
 
@@ -52,10 +51,10 @@ bool holds(const Condition& condition, const SettingCatalogue& catalogue, const 
         case Rule::EmulationIsNot:
             return emulationOf(item, v) != condition.emulation;
         case Rule::PageLengthShowsLine:
-            return shows(catalogue, findOnPage(catalogue, item.page, "PAGE LG"), v, context.panel,
-                         kLineEntryText);
+            return shows(catalogue, findOnPage(catalogue, item.page, kPageLengthItem), v,
+                         context.panel, kPageLengthInLines);
         case Rule::PageLengthHoldsLine: {
-            const SettingItem* length = findOnPage(catalogue, item.page, "PAGE LG");
+            const SettingItem* length = findOnPage(catalogue, item.page, kPageLengthItem);
             if (length == nullptr || static_cast<std::size_t>(length->valueIndex) >= v.size()) {
                 return false;
             }

@@ -24,6 +24,11 @@ enum class Rule : std::uint8_t {
     NotModelBelowFirmware,     // not (model code in `modelCodes` and FirmwareLevel below it)
 };
 
+// The page-length item of a menu and the entry that gives the length in lines
+// (PG LX10 and PG LX1).
+constexpr const char* kPageLengthItem = "PAGE LG";
+constexpr const char* kPageLengthInLines = "LINE   ";
+
 struct Condition {
     Rule rule = Rule::Always;
     std::uint8_t emulation = 0;              // EmulationIs, EmulationIsNot
