@@ -37,6 +37,14 @@ free_display() {
     echo "$n"
 }
 
+# The screen has no window manager. Wine would wait up to 2 s for one to
+# withdraw every window it hides (each busy notice, each dialog); with the
+# windows left unmanaged the screen behaves as a desktop without one would.
+unmanaged_windows() {
+    $WINE reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        >>"$dir/wineboot.log" 2>&1
+}
+
 case "$action" in
 setup)
     if [ -f "$envfile" ]; then
@@ -65,6 +73,7 @@ EOT
         mkdir -p "$WINEPREFIX"
         $WINESERVER -p </dev/null >"$dir/wineserver.log" 2>&1
         timeout 500 $WINE wineboot -i >"$dir/wineboot.log" 2>&1
+        unmanaged_windows
         # The 32-bit side of the prefix answers.
         rc=0
         timeout 120 sh "$scripts/wine32-lane.sh" run wine cmd /c exit 7 >>"$dir/wineboot.log" 2>&1 ||
@@ -77,6 +86,7 @@ EOT
         exit 0
     fi
     timeout 300 "$WINE" wineboot -i >"$dir/wineboot.log" 2>&1
+    unmanaged_windows
     timeout 120 "$WINESERVER" -w
     echo "wine environment ready in $dir (display :$n)"
     ;;

@@ -3,11 +3,9 @@
 // against the print server stand-in, and closing from another thread.
 #include <winsock2.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "nplink_wtest_support.h"
@@ -212,7 +210,9 @@ void stalledPeer(const Nplink& np) {
     const NpHandle port = np.openPort("127.0.0.35");
     WCHECK(port != NP_INVALID_HANDLE);
     if (port == NP_INVALID_HANDLE) return;
-    const int length = 64 * 1024 * 1024;
+    // Far more than the socket buffers on both sides take (about 3 MB here),
+    // and little enough for a 32-bit process under emulation.
+    const int length = 16 * 1024 * 1024;
     std::vector<char> data(static_cast<std::size_t>(length), 'd');
     DWORD written = 0;
     const std::uint64_t start = nowMs();
@@ -226,7 +226,11 @@ void stalledPeer(const Nplink& np) {
     WCHECK_EQ(np.getError(port), WSAETIMEDOUT);
     WCHECK(waited >= 1000 && waited < 10000);
     stall->stop();
-    np.closePort(port);
+    std::printf("stalled peer: server stopped\n");
+    const std::uint64_t closeStart = nowMs();
+    WCHECK_EQ(np.closePort(port), 1);
+    std::printf("stalled peer: closed after %llu ms\n",
+                static_cast<unsigned long long>(nowMs() - closeStart));
 }
 
 // Closing from another thread while a read waits: the read ends within
@@ -238,22 +242,41 @@ void closeDuringRead(const Nplink& np) {
     const NpHandle port = np.openPort("127.0.0.36");
     WCHECK(port != NP_INVALID_HANDLE);
     if (port == NP_INVALID_HANDLE) return;
-    std::atomic<std::uint64_t> readEnded{0};
-    int readResult = 9;
-    int outcomeAfterRead = 9;
-    std::thread reader([&] {
-        char buffer[16];
-        int received = 0;
-        readResult = np.readPort(port, buffer, sizeof buffer, &received);
-        outcomeAfterRead = np.getError(port);  // the close is still in its grace
-        readEnded = nowMs();
-    });
+    // The reader runs on a thread of the system's own, joined by handle.
+    struct Reader {
+        const Nplink* np;
+        NpHandle port;
+        LONG reading = 0;
+        int result = 9;
+        int outcomeAfterRead = 9;
+        std::uint64_t ended = 0;
+        static DWORD WINAPI run(LPVOID parameter) {
+            auto* reader = static_cast<Reader*>(parameter);
+            char buffer[16];
+            int received = 0;
+            InterlockedExchange(&reader->reading, 1);
+            reader->result = reader->np->readPort(reader->port, buffer, sizeof buffer, &received);
+            // the close is still in its grace
+            reader->outcomeAfterRead = reader->np->getError(reader->port);
+            reader->ended = nowMs();
+            return 0;
+        }
+    } reader{&np, port};
+    HANDLE thread = CreateThread(nullptr, 0, Reader::run, &reader, 0, nullptr);
+    WCHECK(thread != nullptr);
+    if (thread == nullptr) return;
+    // The thread may start late where the machine is slow; the close must
+    // come while the read waits, never before it began.
+    while (InterlockedCompareExchange(&reader.reading, 0, 0) == 0) Sleep(10);
     Sleep(350);
     const std::uint64_t closeStart = nowMs();
     const int closeResult = np.closePort(port);
     const std::uint64_t closeEnd = nowMs();
-    reader.join();
-    const std::uint64_t readLatency = readEnded.load() - closeStart;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    const int readResult = reader.result;
+    const int outcomeAfterRead = reader.outcomeAfterRead;
+    const std::uint64_t readLatency = reader.ended - closeStart;
     std::printf("close during read: read ended %llu ms after the close began; close took %llu ms\n",
                 static_cast<unsigned long long>(readLatency),
                 static_cast<unsigned long long>(closeEnd - closeStart));

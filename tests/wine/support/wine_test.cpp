@@ -8,7 +8,14 @@ namespace wtest {
 
 namespace {
 int g_failures = 0;
-}
+
+// Every line reaches the log at once: a test that hangs or is ended by its
+// time-out still shows how far it came.
+const int g_unbuffered = [] {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    return 0;
+}();
+}  // namespace
 
 void fail(const char* file, int line, const std::string& what) {
     ++g_failures;
