@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -277,6 +278,13 @@ struct DhcpClients {
     }
 };
 
+// The MAC texts of the first `count` entries of a search list.
+std::set<std::string> macsOf(const NpFoundDevice* list, DWORD count) {
+    std::set<std::string> macs;
+    for (DWORD i = 0; i < count; ++i) macs.insert(list[i].mac);
+    return macs;
+}
+
 void dhcpSearch(const Nplink& np) {
     const NpHandle search = np.openSearch();
     WCHECK(search != NP_INVALID_HANDLE && search != 0);
@@ -295,9 +303,11 @@ void dhcpSearch(const Nplink& np) {
         const std::uint64_t waited = nowMs() - start;
         WCHECK(waited >= 2000 && waited < 3000);
     }
+    // The clients send round and round from before the listening starts, so
+    // the order of the list depends on where in the round it began.
     WCHECK_EQ(count, 2u);
-    WCHECK_EQ(std::string(list[0].mac), std::string("FE:FF:FF:FF:00:01"));
-    WCHECK_EQ(std::string(list[1].mac), std::string("02:4B:52:00:00:07"));
+    WCHECK(macsOf(list, count) ==
+           std::set<std::string>({"FE:FF:FF:FF:00:01", "02:4B:52:00:00:07"}));
     WCHECK_EQ(list[0].address[0], 'x');  // the address fields are not written here
     WCHECK_EQ(list[2].mac[0], 'x');
     {
@@ -305,9 +315,8 @@ void dhcpSearch(const Nplink& np) {
         WCHECK_EQ(np.sendSearchDhcp(search, list, 1, 0, &count), 1);
     }
     WCHECK_EQ(count, 3u);
-    WCHECK_EQ(std::string(list[0].mac), std::string("FE:FF:FF:FF:00:01"));
-    WCHECK_EQ(std::string(list[1].mac), std::string("02:4B:52:00:00:07"));
-    WCHECK_EQ(std::string(list[2].mac), std::string("FE:FF:FF:FF:00:02"));
+    WCHECK(macsOf(list, count) ==
+           std::set<std::string>({"FE:FF:FF:FF:00:01", "02:4B:52:00:00:07", "FE:FF:FF:FF:00:02"}));
 
     {
         // An empty datagram ends the listening at once.
