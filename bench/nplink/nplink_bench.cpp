@@ -80,13 +80,14 @@ double nplinkWrite(const Library& np, printserver::Server& sink, const std::vect
     return kBulkBytes / seconds(start, end);
 }
 
-double plainWrite(printserver::Server& sink, const std::vector<char>& data) {
+// `piece`: the bytes of one send call.
+double plainWrite(printserver::Server& sink, const std::vector<char>& data, int piece) {
     const std::uint64_t before = sink.record().dataBytes;
     const LARGE_INTEGER start = now();
     SOCKET s = plainConnect(kSinkAddress);
     if (s == INVALID_SOCKET) return 0;
     for (int sent = 0; sent < kBulkBytes;) {
-        const int count = send(s, data.data(), kCallBytes, 0);
+        const int count = send(s, data.data(), piece, 0);
         if (count <= 0) return 0;
         sent += count;
     }
@@ -158,16 +159,22 @@ int main() {
 
     const std::vector<char> block(kCallBytes, 'b');
     const int rounds = 3;
-    double best[4] = {0, 0, 0, 0};
+    // nplink sends every write in pieces of 16 KiB, one send loop each: the
+    // second baseline is a plain client that sends pieces of the same size.
+    constexpr int kNplinkPiece = 16384;
+    double best[5] = {0, 0, 0, 0, 0};
     for (int round = 0; round < rounds; ++round) {
-        const double results[4] = {nplinkWrite(np, sink, block), plainWrite(sink, block),
-                                   nplinkRead(np), plainRead()};
-        for (int i = 0; i < 4; ++i) best[i] = results[i] > best[i] ? results[i] : best[i];
+        const double results[5] = {nplinkWrite(np, sink, block),
+                                   plainWrite(sink, block, kCallBytes), nplinkRead(np), plainRead(),
+                                   plainWrite(sink, block, kNplinkPiece)};
+        for (int i = 0; i < 5; ++i) best[i] = results[i] > best[i] ? results[i] : best[i];
     }
     const double mb = 1024.0 * 1024.0;
     std::printf("bulk write, %d MiB in 1 MiB calls (best of %d):\n", kBulkBytes >> 20, rounds);
     std::printf("  nplink %.1f MiB/s, plain Winsock %.1f MiB/s, ratio %.3f\n", best[0] / mb,
                 best[1] / mb, best[1] > 0 ? best[0] / best[1] : 0.0);
+    std::printf("  plain Winsock in 16 KiB sends %.1f MiB/s, ratio of nplink to it %.3f\n",
+                best[4] / mb, best[4] > 0 ? best[0] / best[4] : 0.0);
     std::printf("bulk read, %d MiB into a 64 KiB buffer (best of %d):\n", kBulkBytes >> 20, rounds);
     std::printf("  nplink %.1f MiB/s, plain Winsock %.1f MiB/s, ratio %.3f\n", best[2] / mb,
                 best[3] / mb, best[3] > 0 ? best[2] / best[3] : 0.0);
