@@ -101,15 +101,15 @@ bool findSpoolerPrinter(const std::string& name, const ModelProfile* model, Spoo
     printer.printerName = name;
     if (system.useWideSpooler) printer.printerNameWide = wideOf(name);
 
-    // The driver names the model, and the model the network-port test.
-    int result = ReadSpoolerPrinter(printer, system.useWideSpooler, hasLanPortMarker);
-    if (result == 0) {
+    // The driver names the model, and the model the network-port test; the
+    // names are read before the port is classified.
+    const NetworkPortTest networkPort = [&](const std::string& portName) {
         found.driverModel = modelOfDriver(printer.driverName);
         const ModelProfile* tested = model != nullptr ? model : found.driverModel;
-        result = ReadSpoolerPrinter(printer, system.useWideSpooler,
-                                    tested != nullptr ? NetworkPortTestOf(*tested)
-                                                      : NetworkPortTest(anyProgramsNetworkPort));
-    }
+        return tested != nullptr ? NetworkPortTestOf(*tested)(portName)
+                                 : anyProgramsNetworkPort(portName);
+    };
+    const int result = ReadSpoolerPrinter(printer, system.useWideSpooler, networkPort);
     if (result == 1) {
         error = "no printer named \"" + name + "\" in the spooler";
         status = kUsage;

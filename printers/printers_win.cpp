@@ -172,9 +172,9 @@ bool fillPrinterList(HWND dialog, bool repeated) {
 // Reads the job count of the chosen printer; left unchanged when the
 // printer cannot be opened or queried.
 void readJobCount(PrinterTarget& printer) {
+    // Only the queue is taken, so the port class needs no spooler port list.
     PrinterTarget fresh = printer;
-    if (ReadSpoolerPrinter(fresh, programState().useWideSpooler,
-                           NetworkPortTestOf(currentProfile())) == 0) {
+    if (ReadSpoolerPrinter(fresh, programState().useWideSpooler, hasLanPortMarker) == 0) {
         printer.jobCount = fresh.jobCount;
     }
 }
