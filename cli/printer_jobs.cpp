@@ -122,7 +122,7 @@ class PrinterSession : public LinkProvider {
         } else {
             state.printer.portState = PortState::NetworkPort;
             state.printer.printerName = target.text;
-            state.printer.portName = profile.lanAddressRule == LanAddressRule::AfterUnderscore
+            state.printer.portName = profile.lan.addressRule == LanAddressRule::AfterUnderscore
                                          ? "LAN_" + target.host
                                          : target.host;
         }

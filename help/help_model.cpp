@@ -448,7 +448,7 @@ TemplateValues templateValues(const ModelProfile& profile) {
     w["filterLcd"] = profile.settingFileFilter[1];
     w["iniLed"] = profile.modelIni[0];
     w["iniLcd"] = profile.modelIni[1];
-    w["lanLibrary"] = profile.lanLibrary;
+    w["lanLibrary"] = profile.lan.library;
     w["traceLog"] = profile.traceLog;
     w["initButton"] = plainButtonText(profile.initButtonText);
     std::vector<std::string> drivers;
@@ -468,7 +468,7 @@ TemplateValues templateValues(const ModelProfile& profile) {
     s["asksPanelType"] = profile.asksPanelType;
     s["factoryInit"] = !isPanset(profile);
     s["admin"] = profile.elevation == "requireAdministrator";
-    s["lprPorts"] = !profile.networkPortMonitor.empty();
+    s["lprPorts"] = !profile.lan.networkPortMonitor.empty();
     s["helpAccelerator"] = isAce(profile);
     s["panset"] = isPanset(profile);
     return v;

@@ -305,8 +305,8 @@ std::string installerDefines(const ModelProfile& profile) {
         << "!define EXECUTION_LEVEL "
         << (profile.elevation == "requireAdministrator" ? "admin" : "user") << "\n";
     // The older programs load a LAN library that is not part of this system.
-    if (profile.lanLibrary == "nplink.dll")
-        out << "!define LAN_LIBRARY " << nsisString(profile.lanLibrary) << "\n";
+    if (profile.lan.library == "nplink.dll")
+        out << "!define LAN_LIBRARY " << nsisString(profile.lan.library) << "\n";
     return out.str();
 }
 

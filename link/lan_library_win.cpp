@@ -27,11 +27,11 @@ Fn as(FARPROC proc) {
 
 bool LoadedLanLibrary::load() {
     HMODULE module = nullptr;
-    RunAnswering([&] { module = ::LoadLibraryA(profile_.lanLibrary.c_str()); });
+    RunAnswering([&] { module = ::LoadLibraryA(profile_.lan.library.c_str()); });
     module_ = module;
     if (module_ == nullptr) return false;
-    for (const std::string& base : *profile_.lanEntryNames) {
-        const std::string name = profile_.lanEntryPrefix + base;
+    for (const std::string& base : profile_.lan.entryNames) {
+        const std::string name = profile_.lan.entryPrefix + base;
         FARPROC proc = ::GetProcAddress(module_, name.c_str());
         if (proc == nullptr) {
             unload();

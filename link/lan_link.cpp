@@ -16,7 +16,7 @@ const char* const kLanReleaseFailure =
     "Release of Library for LAN connection failed. \n\nClose PANSET and re-boot your PC.";
 
 std::string lanDeviceAddress(const ModelProfile& profile, const std::string& portName) {
-    if (profile.lanAddressRule == LanAddressRule::AfterUnderscore) {
+    if (profile.lan.addressRule == LanAddressRule::AfterUnderscore) {
         const std::size_t first = portName.find('_');
         if (first == std::string::npos) return std::string();
         const std::size_t second = portName.find('_', first + 1);

@@ -59,7 +59,7 @@ std::wstring fitField(const std::wstring& text, std::size_t width) {
 }
 
 bool asksSpoolerForNetworkPort(const ModelProfile& profile) {
-    return !profile.networkPortMonitor.empty();
+    return !profile.lan.networkPortMonitor.empty();
 }
 
 bool hasLanPortMarker(const std::string& portName) {

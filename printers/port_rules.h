@@ -1,7 +1,7 @@
 // Port classification and the decisions built on it: which class a
 // printer's port falls into, which icon its row shows, what the readiness
 // check answers and says, and what the start-up selection does with the
-// dialog's result. No Win32 here; the spooler is asked in printers_win.cpp.
+// dialog's result. No Win32 here; the spooler is asked in printers/spooler_win.cpp.
 #pragma once
 
 #include <cstddef>

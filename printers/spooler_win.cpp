@@ -198,7 +198,7 @@ bool IsSpoolerNetworkPort(const std::string& portName, const std::string& monito
 
 NetworkPortTest NetworkPortTestOf(const ModelProfile& profile) {
     if (!asksSpoolerForNetworkPort(profile)) return hasLanPortMarker;
-    const std::string monitor = profile.networkPortMonitor;
+    const std::string monitor = profile.lan.networkPortMonitor;
     return [monitor](const std::string& port) { return IsSpoolerNetworkPort(port, monitor); };
 }
 

@@ -1,6 +1,6 @@
 // The setting pages without windows: where every list and label sits, which
 // lists are enabled for the current values, and what a change or a collect
-// does to SettingValues. The page dialogs (pages_win.cpp) only draw this.
+// does to SettingValues. The page dialogs (shell/pages_win.cpp) only draw this.
 #pragma once
 
 #include <string>

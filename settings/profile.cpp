@@ -2,17 +2,27 @@
 
 namespace panset {
 
-const std::vector<std::string> kNplinkEntryNames = {
-    "Startup",       "Cleanup",     "OpenPort",   "ClosePort",
-    "ReadPort",      "WritePort",   "RecvPort",   "WritePort_Async",
-    "OpenStatus",    "CloseStatus", "GetStatus",  "GetDeviceID",
-    "OpenSearch",    "CloseSearch", "SendSearch", "SendSearch_DHCPreq",
-    "GetError",      "SetUseICMP",  "SendCancel", "SendICMP",
-    "SendICMP_Async"};
-const std::vector<std::string> kLxlinkEntryNames = {
-    "Startup",    "Cleanup",     "OpenPort",   "ClosePort",   "ReadPort",   "WritePort",
-    "OpenStatus", "CloseStatus", "GetStatus",  "GetDeviceID", "OpenSearch", "CloseSearch",
-    "SendSearch", "GetError",    "SetUseICMP", "SendCancel",  "SendICMP"};
+const LanBinding kNplinkBinding = {
+    .library = "nplink.dll",
+    .entryPrefix = "Np",
+    .entryNames = {"Startup",       "Cleanup",     "OpenPort",   "ClosePort",
+                   "ReadPort",      "WritePort",   "RecvPort",   "WritePort_Async",
+                   "OpenStatus",    "CloseStatus", "GetStatus",  "GetDeviceID",
+                   "OpenSearch",    "CloseSearch", "SendSearch", "SendSearch_DHCPreq",
+                   "GetError",      "SetUseICMP",  "SendCancel", "SendICMP",
+                   "SendICMP_Async"},
+    .addressRule = LanAddressRule::AfterUnderscore,
+    .networkPortMonitor = "NXPR TCP/IP Port",
+};
+const LanBinding kLxlinkBinding = {
+    .library = "lxlink32.dll",
+    .entryPrefix = "Lx",
+    .entryNames = {"Startup", "Cleanup", "OpenPort", "ClosePort", "ReadPort", "WritePort",
+                   "OpenStatus", "CloseStatus", "GetStatus", "GetDeviceID", "OpenSearch",
+                   "CloseSearch", "SendSearch", "GetError", "SetUseICMP", "SendCancel", "SendICMP"},
+    .addressRule = LanAddressRule::BeforeColon,
+    .networkPortMonitor = "",
+};
 
 namespace {
 const std::string kGlobalPrefix = "Global\\";

@@ -38,10 +38,21 @@ enum class OddStatusRule { Length, Command };
 // first "_" up to the next one, or before the first ":".
 enum class LanAddressRule { AfterUnderscore, BeforeColon };
 
-// The entry points a LAN library must have, without the prefix, in the order
-// they are resolved: nplink's 21 and lxlink32's 17.
-extern const std::vector<std::string> kNplinkEntryNames;
-extern const std::vector<std::string> kLxlinkEntryNames;
+// How a program reaches LAN printers: the library it loads, the prefix and
+// the names of the entry points it must have (in the order they are
+// resolved), where the address stands in a port name, and the port monitor
+// whose ports are LAN ports (empty: LAN ports are known by their names).
+struct LanBinding {
+    std::string library;
+    std::string entryPrefix;
+    std::vector<std::string> entryNames;
+    LanAddressRule addressRule;
+    std::string networkPortMonitor;
+};
+
+// nplink.dll with its 21 entries, and lxlink32.dll with its 17.
+extern const LanBinding kNplinkBinding;
+extern const LanBinding kLxlinkBinding;
 
 // The control identifiers of the panel-type dialog's radio buttons.
 enum class PanelTypeButtons { Ace, Tr5x00 };
@@ -73,12 +84,14 @@ struct PageSize {
     int height;
 };
 
+// The members with "= {}" come from the program's row of the program table
+// (profiles/common/program_profile.h sets them).
 struct ModelProfile {
-    std::string programStem;       // "PANSETA2"
+    std::string programStem = {};  // "PANSETA2"
     std::string programStemLower;  // "panseta2": window class and trace log
     std::string modelsServed;
-    std::string caption;        // main window title and message box title
-    std::string dialogCaption;  // title of the fixed dialogs
+    std::string caption;             // main window title and message box title
+    std::string dialogCaption = {};  // title of the fixed dialogs
     std::string aboutText;
     std::string helpFile;
     std::string traceLog;
@@ -90,22 +103,18 @@ struct ModelProfile {
     std::string settingFileExt[2];  // by PanelType; both equal without a panel type
     std::string settingFileFilter[2];
     std::string modelIni[2];
-    std::string lanLibrary;
-    std::string lanEntryPrefix;
-    const std::vector<std::string>* lanEntryNames;
-    LanAddressRule lanAddressRule;
+    LanBinding lan;
     std::string monitorWord;
     std::string mapSuffix;
-    std::string networkPortMonitor;  // empty: LAN ports are known by name
     const SettingCatalogue* catalogue;
-    std::string initButtonText;
-    std::string elevation;  // "requireAdministrator" or "asInvoker"
-    VersionBlock versionBlock;
+    std::string initButtonText = {};
+    std::string elevation = {};  // "requireAdministrator" or "asInvoker"
+    VersionBlock versionBlock = {};
     bool programFolderFromExe;
-    int defaultModelCode;    // ModelCode preset in the PrinterTarget at start
-    std::string noticeLine;  // the maker's notice line of the version text
+    int defaultModelCode;         // ModelCode preset in the PrinterTarget at start
+    std::string noticeLine = {};  // the maker's notice line of the version text
 
-    PageSize pageSize;  // of the setting pages, in dialog units
+    PageSize pageSize = {};  // of the setting pages, in dialog units
     ModelTraits traits;
 };
 

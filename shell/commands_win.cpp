@@ -1,8 +1,8 @@
 #include "shell/commands_win.h"
 
-#include "files/files_win.h"
+#include "shell/files_win.h"
 #include "link/conversations_win.h"
-#include "printers/printers_win.h"
+#include "shell/printers_win.h"
 #include "session/program_state.h"
 #include "shell/ui_win.h"
 

@@ -5,7 +5,7 @@
 
 #include "session/proc_address_win.h"
 #include "session/program_state.h"
-#include "settings/pages_win.h"
+#include "shell/pages_win.h"
 #include "settings/profile.h"
 #include "shell/commands_win.h"
 #include "shell/shell_ids.h"

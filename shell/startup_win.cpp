@@ -7,8 +7,8 @@
 
 #include "link/conversations_win.h"
 #include "printers/port_rules.h"
-#include "printers/printers_win.h"
-#include "settings/pages_win.h"
+#include "shell/printers_win.h"
+#include "shell/pages_win.h"
 #include "settings/profile.h"
 #include "session/operating_system_win.h"
 #include "session/proc_address_win.h"

@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "session/program_state.h"
-#include "settings/pages_win.h"
+#include "shell/pages_win.h"
 #include "shell/shell_win.h"
 #include "shell/startup.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "settings/catalogue.h"
-#include "settings/pages_win.h"
+#include "shell/pages_win.h"
 #include "settings/profile.h"
 #include "session/program_state.h"
 #include "shell/shell_ids.h"

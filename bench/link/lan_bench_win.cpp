@@ -78,7 +78,7 @@ bool bench(const ModelProfile& profile, const std::string& address, int rounds) 
     initProgramState(state, profile);
     state.printer.portState = PortState::NetworkPort;
     state.printer.modelCode = profile.modelAnswers[0].modelCode;
-    state.printer.portName = profile.lanAddressRule == LanAddressRule::AfterUnderscore
+    state.printer.portName = profile.lan.addressRule == LanAddressRule::AfterUnderscore
                                  ? "IP_" + address
                                  : address + ":lp";
     PanelType panel = PanelType::Led;

@@ -5,11 +5,15 @@
 #include <stdexcept>
 
 #include "profiles/common/ace_catalogue.h"
-#include "profiles/common/older_lists.h"
 #include "profiles/common/option_lists.h"
 
 namespace panset::older {
 namespace {
+
+using rows::byEmulation;
+using rows::fixed;
+using rows::Options;
+using rows::Row;
 
 // The older programs show the TR5100Ace tooltip for every item they share
 // with it; the TR5300Ace catalogue also holds LQ-MODE.
@@ -31,39 +35,38 @@ struct MenuEntry {
     int menu2Combo, menu2Label, menu2Code;
 };
 
-Options emulateOptions(const MenuVariant&) { return fixed(lists::emulations()); }
+Options emulateOptions(const MenuVariant&) { return fixed(lists::emulations); }
 Options fontOptions(const MenuVariant&) {
-    return byEmulation(lists::fonts19(), lists::fonts18(), lists::fonts18());
+    return byEmulation(lists::fonts19, lists::fonts18, lists::fonts18);
 }
-Options qualityOptions(const MenuVariant&) { return fixed(lists::qualityFourLevels()); }
-Options pitchOptions(const MenuVariant&) { return fixed(lists::pitches()); }
-Options lineSpacingOptions(const MenuVariant&) { return fixed(lists::lineSpacings()); }
+Options qualityOptions(const MenuVariant&) { return fixed(lists::qualityFourLevels); }
+Options pitchOptions(const MenuVariant&) { return fixed(lists::pitches); }
+Options lineSpacingOptions(const MenuVariant&) { return fixed(lists::lineSpacings); }
 Options charSizeOptions(const MenuVariant&) {
-    return byEmulation(lists::charSizes3(), lists::charSizes2(), lists::charSizes3());
+    return byEmulation(lists::charSizes3, lists::charSizes2, lists::charSizes3);
 }
 Options attributeOptions(const MenuVariant&) {
-    return byEmulation(lists::attributes5(), lists::attributes4(), lists::attributes5());
+    return byEmulation(lists::attributes5, lists::attributes4, lists::attributes5);
 }
 Options lengthOptions(const MenuVariant&) {
-    return byEmulation(lists::lengths15(), lists::lengths15(), lists::lengths38());
+    return byEmulation(lists::lengths15, lists::lengths15, lists::lengths38);
 }
-Options tensOptions(const MenuVariant&) { return fixed(lists::pageLinesTens()); }
-Options unitsOptions(const MenuVariant&) { return fixed(lists::pageLinesUnits()); }
-Options leftEndOptions(const MenuVariant&) { return fixed(lists::leftEndColumns()); }
-Options topMarginOptions(const MenuVariant&) { return fixed(lists::topMargins()); }
+Options tensOptions(const MenuVariant&) { return fixed(lists::pageLinesTens); }
+Options unitsOptions(const MenuVariant&) { return fixed(lists::pageLinesUnits); }
+Options leftEndOptions(const MenuVariant&) { return fixed(lists::leftEndColumns); }
+Options topMarginOptions(const MenuVariant&) { return fixed(lists::topMargins); }
 Options languageOptions(const MenuVariant& variant) { return variant.languages; }
 Options charSetOptions(const MenuVariant&) {
-    return byEmulation(lists::charSetsNumbered(), lists::charSetsNumbered(),
-                       lists::charSetsItalic());
+    return byEmulation(lists::charSetsNumbered, lists::charSetsNumbered, lists::charSetsItalic);
 }
-Options agmOptions(const MenuVariant&) { return fixed(lists::offOn()); }
-Options skipOptions(const MenuVariant&) { return fixed(lists::perforationSkips()); }
-Options widthOptions(const MenuVariant&) { return fixed(lists::widths()); }
-Options zeroOptions(const MenuVariant&) { return fixed(lists::zeroFonts()); }
-Options enableOptions(const MenuVariant&) { return fixed(lists::enableDisable()); }
-Options crOptions(const MenuVariant&) { return fixed(lists::crCodes()); }
-Options lfOptions(const MenuVariant&) { return fixed(lists::lfCodes()); }
-Options rightEndOptions(const MenuVariant&) { return fixed(lists::rightEnds()); }
+Options agmOptions(const MenuVariant&) { return fixed(lists::offOn); }
+Options skipOptions(const MenuVariant&) { return fixed(lists::perforationSkips); }
+Options widthOptions(const MenuVariant&) { return fixed(lists::widths); }
+Options zeroOptions(const MenuVariant&) { return fixed(lists::zeroFonts); }
+Options enableOptions(const MenuVariant&) { return fixed(lists::enableDisable); }
+Options crOptions(const MenuVariant&) { return fixed(lists::crCodes); }
+Options lfOptions(const MenuVariant&) { return fixed(lists::lfCodes); }
+Options rightEndOptions(const MenuVariant&) { return fixed(lists::rightEnds); }
 
 const MenuEntry kMenuEntries[] = {
     {"EMULATE", emulateOptions, 0, 1100, 1123, 101, 1147, 1170, 122},
@@ -91,48 +94,6 @@ const MenuEntry kMenuEntries[] = {
     {"RGHTEND", rightEndOptions, 0, 1122, 1146, 121, 1169, 1192, 142},
 };
 
-// The transfer stream spells four six-character labels without the blank.
-std::string transferLabelFor(const std::string& wireName) {
-    if (wireName == "STATUS" || wireName == "CNT-LD" || wireName == "CSF-LD" ||
-        wireName == "LF-CTL") {
-        return wireName + ":";
-    }
-    return padOption(wireName) + ":";
-}
-
-std::string wireLabelFor(const std::string& wireName) { return padOption(wireName) + " "; }
-
-WireGroup groupOf(const Row& row) {
-    if (row.name == "AMOUNT") return WireGroup::GapAdj;
-    switch (row.page) {
-        case PageId::Menu1:
-            return WireGroup::Menu1;
-        case PageId::Menu2:
-            return WireGroup::Menu2;
-        case PageId::Hardware:
-            return WireGroup::Hardware;
-        case PageId::Adjust:
-            return WireGroup::Adjust;
-        case PageId::Config:
-            return WireGroup::Config;
-    }
-    throw std::logic_error("unknown page of " + row.name);
-}
-
-bool isMenu(PageId page) { return page == PageId::Menu1 || page == PageId::Menu2; }
-
-// When EMULATE changes, every other menu item takes its default except these
-// four, which follow the list the new emulation brings.
-std::array<std::uint8_t, kEmulationCount> resetsFor(const Row& row, const std::string& wireName) {
-    const std::uint8_t d = row.defaultIndex;
-    if (!isMenu(row.page)) return {d, d, d};
-    if (wireName == "PAGE LG") return {9, 9, 14};
-    if (wireName == "LANGUGE") return {8, 8, 12};
-    if (wireName == "CHR-SET") return {1, 1, 0};
-    if (wireName == "LF-CODE") return {1, 0, 1};
-    return {d, d, d};
-}
-
 void checkLists(const Row& row) {
     const int variants = row.options.selector == ListSelector::Fixed         ? 1
                          : row.options.selector == ListSelector::ByPanelType ? 2
@@ -154,16 +115,6 @@ void checkLists(const Row& row) {
 }
 
 }  // namespace
-
-Options fixed(const OptionList& list) { return {ListSelector::Fixed, {&list, nullptr, nullptr}}; }
-
-Options byEmulation(const OptionList& dpl24c, const OptionList& xl24e, const OptionList& escp2) {
-    return {ListSelector::ByEmulation, {&dpl24c, &xl24e, &escp2}};
-}
-
-Options byPanelType(const OptionList& led, const OptionList& lcd) {
-    return {ListSelector::ByPanelType, {&led, &lcd, nullptr}};
-}
 
 void appendMenu(std::vector<Row>& rows, PageId page, const MenuVariant& variant) {
     const bool second = page == PageId::Menu2;
@@ -197,19 +148,19 @@ void appendHardwareCommon(std::vector<Row>& rows) {
     constexpr PageId kHardware = PageId::Hardware;
     const Row common[] = {
         // page, item, combo, label, options, default, item-error code
-        {kHardware, "PPR-OUT", 1193, 1207, fixed(l::paperOuts()), 1, 143},
-        {kHardware, "PRT-DIR", 1194, 1208, fixed(l::printDirections()), 0, 144},
-        {kHardware, "BUZZER", 1195, 1209, fixed(l::buzzerOnOff()), 0, 145},
-        {kHardware, "WORD-LG", 1196, 1210, fixed(l::wordLengths()), 0, 146},
-        {kHardware, "BUFFER", 1197, 1211, fixed(l::buffers()), 3, 147},
-        {kHardware, "INTRFCE", 1198, 1212, fixed(l::interfaces()), 3, 148},
-        {kHardware, "FORMAT", 1199, 1213, fixed(l::serialFormats()), 0, 149},
-        {kHardware, "BAUD-RT", 1200, 1214, fixed(l::baudRates()), 6, 150},
-        {kHardware, "PROTOCL", 1201, 1215, fixed(l::protocols()), 0, 151},
-        {kHardware, "DSR", 1202, 1216, fixed(l::ignoreDetect()), 0, 152},
-        {kHardware, "DUPLEX", 1203, 1217, fixed(l::duplexModes()), 0, 153},
-        {kHardware, "CTS", 1204, 1218, fixed(l::ignoreDetect()), 1, 154},
-        {kHardware, "CD", 1205, 1219, fixed(l::ignoreDetect()), 0, 155},
+        {kHardware, "PPR-OUT", 1193, 1207, fixed(l::paperOuts), 1, 143},
+        {kHardware, "PRT-DIR", 1194, 1208, fixed(l::printDirections), 0, 144},
+        {kHardware, "BUZZER", 1195, 1209, fixed(l::buzzerOnOff), 0, 145},
+        {kHardware, "WORD-LG", 1196, 1210, fixed(l::wordLengths), 0, 146},
+        {kHardware, "BUFFER", 1197, 1211, fixed(l::buffers), 3, 147},
+        {kHardware, "INTRFCE", 1198, 1212, fixed(l::interfaces), 3, 148},
+        {kHardware, "FORMAT", 1199, 1213, fixed(l::serialFormats), 0, 149},
+        {kHardware, "BAUD-RT", 1200, 1214, fixed(l::baudRates), 6, 150},
+        {kHardware, "PROTOCL", 1201, 1215, fixed(l::protocols), 0, 151},
+        {kHardware, "DSR", 1202, 1216, fixed(l::ignoreDetect), 0, 152},
+        {kHardware, "DUPLEX", 1203, 1217, fixed(l::duplexModes), 0, 153},
+        {kHardware, "CTS", 1204, 1218, fixed(l::ignoreDetect), 1, 154},
+        {kHardware, "CD", 1205, 1219, fixed(l::ignoreDetect), 0, 155},
     };
     rows.insert(rows.end(), std::begin(common), std::end(common));
 }
@@ -218,7 +169,7 @@ SettingCatalogue buildCatalogue(const std::vector<Row>& rows, const TooltipOverr
                                 const CatalogueShape& shape) {
     int emulateIndex[2] = {-1, -1};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (isMenu(rows[i].page) && rows[i].name == "EMULATE") {
+        if (rows::isMenu(rows[i].page) && rows[i].name == "EMULATE") {
             emulateIndex[rows[i].page == PageId::Menu2 ? 1 : 0] = static_cast<int>(i);
         }
     }
@@ -228,7 +179,7 @@ SettingCatalogue buildCatalogue(const std::vector<Row>& rows, const TooltipOverr
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         checkLists(row);
-        const std::string& wireName = row.wireName.empty() ? row.name : row.wireName;
+        const std::string& wireName = rows::wireNameOf(row);
 
         const std::string* tooltip = nullptr;
         for (const auto& entry : tooltips) {
@@ -239,24 +190,18 @@ SettingCatalogue buildCatalogue(const std::vector<Row>& rows, const TooltipOverr
             if (tooltip == nullptr) throw std::logic_error("no tooltip for " + row.name);
         }
 
-        const int emulate = isMenu(row.page) ? emulateIndex[row.page == PageId::Menu2 ? 1 : 0] : -1;
-        if (isMenu(row.page) && emulate < 0) {
+        const int emulate =
+            rows::isMenu(row.page) ? emulateIndex[row.page == PageId::Menu2 ? 1 : 0] : -1;
+        if (rows::isMenu(row.page) && emulate < 0) {
             throw std::logic_error("menu without EMULATE at " + row.name);
         }
 
         items.push_back(SettingItem{row.name, row.page, static_cast<int>(i), row.comboId,
                                     row.labelId, *tooltip, row.options.selector, row.options.lists,
-                                    row.defaultIndex, resetsFor(row, wireName), groupOf(row),
-                                    wireLabelFor(wireName), transferLabelFor(wireName),
-                                    row.itemErrorCode, emulate});
+                                    row.defaultIndex, rows::emulationResetsFor(row),
+                                    rows::groupOf(row), rows::wireLabelFor(wireName),
+                                    rows::transferLabelFor(wireName), row.itemErrorCode, emulate});
     }
-
-    std::vector<WireGroupInfo> groups = {
-        {WireGroup::Menu1, "MENU1   ", "MENU1  :"},    {WireGroup::Menu2, "MENU2   ", "MENU2  :"},
-        {WireGroup::Hardware, "HARDWRE ", "HARDWRE:"}, {WireGroup::Adjust, "ADJUST  ", "ADJUST :"},
-        {WireGroup::Config, "CONFIG  ", "CONFIG :"},
-    };
-    if (shape.hasGapAdj) groups.push_back({WireGroup::GapAdj, "GAP-ADJ ", "GAP-ADJ:"});
 
     // The reads of the TR5x00 programs also pass codes beyond the named
     // range; those name their own item, so a refused value never shows an
@@ -270,7 +215,7 @@ SettingCatalogue buildCatalogue(const std::vector<Row>& rows, const TooltipOverr
     }
 
     rules::applyItemRules(items, {rules::commonRules(), rules::olderRules(), shape.modelRules});
-    return SettingCatalogue(std::move(items), std::move(groups), kItemErrorFirst,
+    return SettingCatalogue(std::move(items), rows::wireGroups(shape.hasGapAdj), kItemErrorFirst,
                             shape.itemErrorLast, itemErrorNames(), std::move(extraNames));
 }
 

@@ -10,41 +10,22 @@
 #include <utility>
 #include <vector>
 
+#include "profiles/common/catalogue_rows.h"
 #include "profiles/common/catalogue_rules.h"
 #include "settings/catalogue.h"
 
 namespace panset::older {
 
-// The option lists of one item and how the current one is chosen.
-struct Options {
-    ListSelector selector;
-    std::array<const OptionList*, kEmulationCount> lists;
-};
-Options fixed(const OptionList& list);
-Options byEmulation(const OptionList& dpl24c, const OptionList& xl24e, const OptionList& escp2);
-Options byPanelType(const OptionList& led, const OptionList& lcd);
-
-struct Row {
-    PageId page;
-    std::string name;  // as the page shows it
-    int comboId;
-    int labelId;
-    Options options;
-    std::uint8_t defaultIndex;
-    int itemErrorCode;
-    std::string wireName = {};  // the printer's name when the page spells it otherwise
-};
-
 // The menu items of the three programs, appended in the order the page
 // stores them. MENU2 stores DC3-CDE before ZEROFNT. `languages` is the
 // LANGUGE list choice; `lineSpacingName` is the page text of LINE SP.
 struct MenuVariant {
-    Options languages;
+    rows::Options languages;
     std::string lineSpacingName;
 };
-void appendMenu(std::vector<Row>& rows, PageId page, const MenuVariant& variant);
+void appendMenu(std::vector<rows::Row>& rows, PageId page, const MenuVariant& variant);
 // The Hardware items the three programs share, PPR-OUT to CD.
-void appendHardwareCommon(std::vector<Row>& rows);
+void appendHardwareCommon(std::vector<rows::Row>& rows);
 
 // A tooltip that differs from the TR5100Ace text of the same item, or
 // belongs to an item the TR5100Ace lacks.
@@ -59,8 +40,8 @@ struct CatalogueShape {
 
 // Throws std::logic_error on a row without a tooltip or with a text that
 // is not seven characters, so a table mistake shows at the first use.
-SettingCatalogue buildCatalogue(const std::vector<Row>& rows, const TooltipOverrides& tooltips,
-                                const CatalogueShape& shape);
+SettingCatalogue buildCatalogue(const std::vector<rows::Row>& rows,
+                                const TooltipOverrides& tooltips, const CatalogueShape& shape);
 
 // The item-error names shared by the three programs, for codes 101 upwards.
 constexpr int kItemErrorFirst = 101;

@@ -1,18 +1,13 @@
 #include "settings/catalogues.h"
-#include "settings/profile.h"
-
-// This program's values from the program table.
-#include "program_values.h"
+#include "profiles/common/program_profile.h"
 
 namespace panset {
 
 const ModelProfile& profilePanset() {
-    static const ModelProfile profile{
-        .programStem = PANSET_PROGRAM_STEM,
+    static const ModelProfile profile = withProgramValues({
         .programStemLower = "panset",
         .modelsServed = "TR2950+ and TR2850+",
         .caption = "PANSET",
-        .dialogCaption = PANSET_DIALOG_CAPTION,
         .aboutText = "Printer Utility\nPANSET  V2.03\n\n\n",
         .helpFile = "PANSET.CHM",
         .traceLog = "c:\\panset.log",
@@ -26,26 +21,14 @@ const ModelProfile& profilePanset() {
         .settingFileExt = {"c1f", "c1f"},
         .settingFileFilter = {"C1F(*.c1f)", "C1F(*.c1f)"},
         .modelIni = {"panset.ini", "panset.ini"},
-        .lanLibrary = "lxlink32.dll",
-        .lanEntryPrefix = "Lx",
-        .lanEntryNames = &kLxlinkEntryNames,
-        .lanAddressRule = LanAddressRule::BeforeColon,
+        .lan = kLxlinkBinding,
         .monitorWord = "ZEB",
         .mapSuffix = "_RemotePanel LM Connection MapFile",
-        .networkPortMonitor = "",
         .catalogue = &cataloguePanset(),
-        .initButtonText = PANSET_INIT_BUTTON_TEXT,
-        .elevation = PANSET_ELEVATION,
-        .versionBlock = {.fileVersion = {PANSET_FILE_VERSION},
-                         .fileVersionText = PANSET_FILE_VERSION_TEXT,
-                         .description = PANSET_PROGRAM_STEM,
-                         .comments = PANSET_VERSION_COMMENTS},
         .programFolderFromExe = true,
         .defaultModelCode = 19,
-        .noticeLine = PANSET_NOTICE_LINE,
-        .pageSize = {.width = PANSET_PAGE_WIDTH, .height = PANSET_PAGE_HEIGHT},
         .traits = kTr2950Traits,
-    };
+    });
     return profile;
 }
 

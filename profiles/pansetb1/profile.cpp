@@ -1,18 +1,13 @@
 #include "settings/catalogues.h"
-#include "settings/profile.h"
-
-// This program's values from the program table.
-#include "program_values.h"
+#include "profiles/common/program_profile.h"
 
 namespace panset {
 
 const ModelProfile& profilePansetb1() {
-    static const ModelProfile profile{
-        .programStem = PANSET_PROGRAM_STEM,
+    static const ModelProfile profile = withProgramValues({
         .programStemLower = "pansetb1",
         .modelsServed = "TR5300",
         .caption = "PANSET",
-        .dialogCaption = PANSET_DIALOG_CAPTION,
         .aboutText = "Printer Utility\nPANSET  V1.03\n\n\n",
         .helpFile = "PANSETB1.CHM",
         .traceLog = "c:\\panset.log",
@@ -24,26 +19,14 @@ const ModelProfile& profilePansetb1() {
         .settingFileExt = {"b1f", "b1c"},
         .settingFileFilter = {"B1F(*.b1f)", "B1C(*.b1c)"},
         .modelIni = {"pansetb1.ini", "pansetb1c.ini"},
-        .lanLibrary = "lxlink32.dll",
-        .lanEntryPrefix = "Lx",
-        .lanEntryNames = &kLxlinkEntryNames,
-        .lanAddressRule = LanAddressRule::BeforeColon,
+        .lan = kLxlinkBinding,
         .monitorWord = "TR5300",
         .mapSuffix = " RemotePanel LM Connection MapFile",
-        .networkPortMonitor = "",
         .catalogue = &cataloguePansetb1(),
-        .initButtonText = PANSET_INIT_BUTTON_TEXT,
-        .elevation = PANSET_ELEVATION,
-        .versionBlock = {.fileVersion = {PANSET_FILE_VERSION},
-                         .fileVersionText = PANSET_FILE_VERSION_TEXT,
-                         .description = PANSET_PROGRAM_STEM,
-                         .comments = PANSET_VERSION_COMMENTS},
         .programFolderFromExe = false,
         .defaultModelCode = 16,
-        .noticeLine = PANSET_NOTICE_LINE,
-        .pageSize = {.width = PANSET_PAGE_WIDTH, .height = PANSET_PAGE_HEIGHT},
         .traits = kTr5x00Traits,
-    };
+    });
     return profile;
 }
 

@@ -255,41 +255,41 @@ TEST(AceOptionLists, RuleBuiltLists) {
         std::size_t probe;  // one entry where the rule turns
         const char* probeText;
     } cases[] = {
-        {"pitches", lists::pitches(), 11, "2.5CPI ", "PROP SP", 1, "3  CPI "},
-        {"lineSpacings", lists::lineSpacings(), 8, "1 LPI  ", "8 LPI  ", 5, "6 LPI  "},
-        {"pageLinesTens", lists::pageLinesTens(), 10, "0  LINE", "90 LINE", 1, "10 LINE"},
-        {"pageLinesUnits", lists::pageLinesUnits(), 10, "0  LINE", "9  LINE", 6, "6  LINE"},
-        {"leftEndColumns", lists::leftEndColumns(), 41, "1  COLM", "41 COLM", 9, "10 COLM"},
-        {"topMargins", lists::topMargins(), 10, "1  LINE", "10 LINE", 8, "9  LINE"},
-        {"interfaces", lists::interfaces(), 9, "PARALEL", "AUTO20S", 5, "AUTO-6S"},
-        {"serialFormats", lists::serialFormats(), 10, "8NONE 1", "7 ODD 2", 6, "7MARK1 "},
-        {"origins69", lists::origins69(), 69, "-1/6 IN", "66/6 IN", 3, "1.8/6IN"},
-        {"origins69 after the stop", lists::origins69(), 69, "-1/6 IN", "66/6 IN", 4, "2 /6 IN"},
-        {"fine30", lists::fine30(), 30, "0 /180 ", "29/180 ", 10, "10/180 "},
-        {"bottoms61", lists::bottoms61(), 61, "-30/180", "30 /180", 21, "- 9/180"},
-        {"bottoms61 at zero", lists::bottoms61(), 61, "-30/180", "30 /180", 30, "0  /180"},
-        {"lefts21", lists::lefts21(), 21, "-10/90 ", "10 /90 ", 9, "- 1/90 "},
-        {"lineAdjustments8", lists::lineAdjustments8(), 8, "-14/360", "GRAPHIC", 1, "- 9/360"},
-        {"leftOrigins17", lists::leftOrigins17(), 17, "0  /9  ", "15 /9  ", 2, "1.8/9  "},
-        {"leftFine10", lists::leftFine10(), 10, "0  /90 ", "9  /90 ", 4, "4  /90 "},
-        {"continuousCuts21", lists::continuousCuts21(), 21, "71 /180", "142/180", 9, "102/180"},
-        {"sheetCuts19", lists::sheetCuts19(), 19, "7  /180", "71 /180", 10, "43 /180"},
-        {"slants5", lists::slants5(), 5, "7 /360 ", "35/360 ", 1, "14/360 "},
-        {"fonts19", lists::fonts19(), 19, "COUR 10", "DOWNLD1", 6, "OCR-B  "},
-        {"fonts18", lists::fonts18(), 18, "COUR 10", "DOWNLD0", 17, "DOWNLD0"},
-        {"lengths15", lists::lengths15(), 15, "3.0  IN", "LINE   ", 10, "11.6 IN"},
-        {"lengths38", lists::lengths38(), 38, "4.0  IN", "LINE   ", 12, "10.0 IN"},
-        {"lengths38 below ten", lists::lengths38(), 38, "4.0  IN", "LINE   ", 11, "9.5  IN"},
-        {"sets62", lists::sets62(), 62, "USA    ", "WCP1252", 51, "DEC GR "},
-        {"sets66", lists::sets66(), 66, "USA    ", "WCP1252", 10, "LATIN A"},
-        {"buffers", lists::buffers(), 8, "NONE   ", "128KBYT", 2, " 2KBYTE"},
-        {"sensorLevels", lists::sensorLevels(), 7, "120%   ", "60%    ", 3, "90%    "},
-        {"standbyTimes", lists::standbyTimes(), 6, "1MIN   ", "30MIN  ", 3, "10MIN  "},
-        {"baudRates", lists::baudRates(), 8, "150    ", "19200  ", 6, "9600   "},
-        {"tearDelays", lists::tearDelays(), 5, "0 SEC  ", "6 SEC  ", 3, "4 SEC  "},
-        {"loadTimes", lists::loadTimes(), 6, "0.5 SEC", "3.0 SEC", 1, "1.0 SEC"},
-        {"amountsLed", lists::amountsLed(), 2, "AUTO   ", "MANUAL ", 1, "MANUAL "},
-        {"amountsLcd", lists::amountsLcd(), 14, "AUTO   ", "GAP-D  ", 10, "GAP-A  "},
+        {"pitches", lists::pitches, 11, "2.5CPI ", "PROP SP", 1, "3  CPI "},
+        {"lineSpacings", lists::lineSpacings, 8, "1 LPI  ", "8 LPI  ", 5, "6 LPI  "},
+        {"pageLinesTens", lists::pageLinesTens, 10, "0  LINE", "90 LINE", 1, "10 LINE"},
+        {"pageLinesUnits", lists::pageLinesUnits, 10, "0  LINE", "9  LINE", 6, "6  LINE"},
+        {"leftEndColumns", lists::leftEndColumns, 41, "1  COLM", "41 COLM", 9, "10 COLM"},
+        {"topMargins", lists::topMargins, 10, "1  LINE", "10 LINE", 8, "9  LINE"},
+        {"interfaces", lists::interfaces, 9, "PARALEL", "AUTO20S", 5, "AUTO-6S"},
+        {"serialFormats", lists::serialFormats, 10, "8NONE 1", "7 ODD 2", 6, "7MARK1 "},
+        {"origins69", lists::origins69, 69, "-1/6 IN", "66/6 IN", 3, "1.8/6IN"},
+        {"origins69 after the stop", lists::origins69, 69, "-1/6 IN", "66/6 IN", 4, "2 /6 IN"},
+        {"fine30", lists::fine30, 30, "0 /180 ", "29/180 ", 10, "10/180 "},
+        {"bottoms61", lists::bottoms61, 61, "-30/180", "30 /180", 21, "- 9/180"},
+        {"bottoms61 at zero", lists::bottoms61, 61, "-30/180", "30 /180", 30, "0  /180"},
+        {"lefts21", lists::lefts21, 21, "-10/90 ", "10 /90 ", 9, "- 1/90 "},
+        {"lineAdjustments8", lists::lineAdjustments8, 8, "-14/360", "GRAPHIC", 1, "- 9/360"},
+        {"leftOrigins17", lists::leftOrigins17, 17, "0  /9  ", "15 /9  ", 2, "1.8/9  "},
+        {"leftFine10", lists::leftFine10, 10, "0  /90 ", "9  /90 ", 4, "4  /90 "},
+        {"continuousCuts21", lists::continuousCuts21, 21, "71 /180", "142/180", 9, "102/180"},
+        {"sheetCuts19", lists::sheetCuts19, 19, "7  /180", "71 /180", 10, "43 /180"},
+        {"slants5", lists::slants5, 5, "7 /360 ", "35/360 ", 1, "14/360 "},
+        {"fonts19", lists::fonts19, 19, "COUR 10", "DOWNLD1", 6, "OCR-B  "},
+        {"fonts18", lists::fonts18, 18, "COUR 10", "DOWNLD0", 17, "DOWNLD0"},
+        {"lengths15", lists::lengths15, 15, "3.0  IN", "LINE   ", 10, "11.6 IN"},
+        {"lengths38", lists::lengths38, 38, "4.0  IN", "LINE   ", 12, "10.0 IN"},
+        {"lengths38 below ten", lists::lengths38, 38, "4.0  IN", "LINE   ", 11, "9.5  IN"},
+        {"sets62", lists::sets62, 62, "USA    ", "WCP1252", 51, "DEC GR "},
+        {"sets66", lists::sets66, 66, "USA    ", "WCP1252", 10, "LATIN A"},
+        {"buffers", lists::buffers, 8, "NONE   ", "128KBYT", 2, " 2KBYTE"},
+        {"sensorLevels", lists::sensorLevels, 7, "120%   ", "60%    ", 3, "90%    "},
+        {"standbyTimes", lists::standbyTimes, 6, "1MIN   ", "30MIN  ", 3, "10MIN  "},
+        {"baudRates", lists::baudRates, 8, "150    ", "19200  ", 6, "9600   "},
+        {"tearDelays", lists::tearDelays, 5, "0 SEC  ", "6 SEC  ", 3, "4 SEC  "},
+        {"loadTimes", lists::loadTimes, 6, "0.5 SEC", "3.0 SEC", 1, "1.0 SEC"},
+        {"amountsLed", lists::amountsLed, 2, "AUTO   ", "MANUAL ", 1, "MANUAL "},
+        {"amountsLcd", lists::amountsLcd, 14, "AUTO   ", "GAP-D  ", 10, "GAP-A  "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,12 +302,12 @@ TEST(AceOptionLists, RuleBuiltLists) {
 }
 
 TEST(AceOptionLists, BuiltOnceAndSharedByTheItems) {
-    EXPECT_EQ(&lists::origins69(), &lists::origins69());
+    EXPECT_EQ(&lists::origins69, &lists::origins69);
     const SettingCatalogue& a2 = cataloguePanseta2();
     const SettingCatalogue& b2 = cataloguePansetb2();
     const SettingValues values = a2.defaults();
     for (int index : {65, 67, 69, 71}) {
-        EXPECT_EQ(a2.optionList(index, values, PanelType::Led), &lists::origins69());
+        EXPECT_EQ(a2.optionList(index, values, PanelType::Led), &lists::origins69);
     }
     EXPECT_EQ(a2.optionList(91, values, PanelType::Led), b2.optionList(91, values, PanelType::Led));
 }
@@ -315,8 +315,8 @@ TEST(AceOptionLists, BuiltOnceAndSharedByTheItems) {
 // The 62 sets lack SPANISH and FINNISH of the 66 and the 66 add six of their
 // own; PAGE437 stands at 8 and 12, where the EMULATE reset expects it.
 TEST(AceOptionLists, CharacterSetListsDifferAsThePanelDoes) {
-    const OptionList& s62 = lists::sets62();
-    const OptionList& s66 = lists::sets66();
+    const OptionList& s62 = lists::sets62;
+    const OptionList& s66 = lists::sets66;
     const std::set<std::string> set62(s62.begin(), s62.end());
     const std::set<std::string> set66(s66.begin(), s66.end());
     EXPECT_EQ(set62.size(), 62u);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "profiles/common/older_lists.h"
 #include "settings/catalogues.h"
+#include "profiles/common/option_lists.h"
 
 namespace panset {
 namespace {
@@ -192,20 +192,20 @@ TEST(OlderLists, OriginsTenthsAndSetsFollowTheirRules) {
         std::vector<std::pair<std::size_t, const char*>> entries;
     } cases[] = {
         {"67 origins",
-         lists::origins67(),
+         lists::origins67,
          67,
          {{0, "1 /6 IN"}, {1, "2 /6 IN"}, {2, "1.8/6IN"}, {3, "3 /6 IN"}, {66, "66/6 IN"}}},
         {"67 sorted origins",
-         lists::sortedOrigins67(),
+         lists::sortedOrigins67,
          67,
          {{0, "1 /6 IN"}, {1, "1.8/6IN"}, {2, "2 /6 IN"}, {3, "3 /6 IN"}, {66, "66/6 IN"}}},
-        {"18 tenths", lists::tenths18(), 18, {{0, "0 /10IN"}, {9, "9 /10IN"}, {17, "17/10IN"}}},
+        {"18 tenths", lists::tenths18, 18, {{0, "0 /10IN"}, {9, "9 /10IN"}, {17, "17/10IN"}}},
         {"59 sets",
-         lists::languageSets59(),
+         lists::languageSets59,
          59,
          {{0, "USA    "}, {8, "PAGE437"}, {51, "DEC GR "}, {58, "LATIN-9"}}},
         {"63 sets",
-         lists::languageSets63(),
+         lists::languageSets63,
          63,
          {{0, "USA    "}, {12, "PAGE437"}, {59, "KOREA  "}, {62, "LATIN-9"}}},
     };

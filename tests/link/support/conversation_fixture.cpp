@@ -17,8 +17,9 @@ ConversationBench::ConversationBench(const ModelProfile& p, SimulatorOptions opt
     initProgramState(state, p);
     state.printer.portState = port;
     state.printer.modelCode = p.modelAnswers.empty() ? 0 : p.modelAnswers[0].modelCode;
-    state.printer.portName =
-        p.lanAddressRule == LanAddressRule::AfterUnderscore ? "IP_192.168.0.9" : "192.168.0.9:9100";
+    state.printer.portName = p.lan.addressRule == LanAddressRule::AfterUnderscore
+                                 ? "IP_192.168.0.9"
+                                 : "192.168.0.9:9100";
     transport.initialise();
 }
 

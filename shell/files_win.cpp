@@ -1,6 +1,6 @@
 // Setting files, the working settings file and the trace log: the Win32 host
 // of the flows in setting_file.cpp.
-#include "files/files_win.h"
+#include "shell/files_win.h"
 
 #include <windows.h>
 #include <commdlg.h>

@@ -1,5 +1,5 @@
 // The printer selection dialog (190) and the spooler side of the port checks.
-#include "printers/printers_win.h"
+#include "shell/printers_win.h"
 
 #include <commctrl.h>
 #include <winspool.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "printers/port_rules.h"
-#include "printers/printers_rc.h"
+#include "shell/printers_rc.h"
 #include "printers/spooler_win.h"
 #include "session/program_state.h"
 #include "shell/ui_win.h"
@@ -253,7 +253,7 @@ INT_PTR CALLBACK selectionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 bool IsNetworkPort(const char* portName) {
     return portName != nullptr &&
-           IsSpoolerNetworkPort(portName, currentProfile().networkPortMonitor);
+           IsSpoolerNetworkPort(portName, currentProfile().lan.networkPortMonitor);
 }
 
 INT_PTR PrinterSelectionDialog(HWND owner) {

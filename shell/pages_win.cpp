@@ -1,4 +1,4 @@
-#include "settings/pages_win.h"
+#include "shell/pages_win.h"
 
 #include <commctrl.h>
 
