@@ -13,7 +13,7 @@
 #include "session/program_state.h"
 
 namespace panset {
-namespace bench {
+namespace linkbench {
 
 class QuietUi : public ConversationUi {
   public:
@@ -69,5 +69,5 @@ inline TimedRound timeRound(ConversationContext& context) {
     return {read, written, elapsedMs(t0, t1), elapsedMs(t1, t2)};
 }
 
-}  // namespace bench
+}  // namespace linkbench
 }  // namespace panset

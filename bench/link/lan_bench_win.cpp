@@ -25,7 +25,7 @@
 #include "tools/printserver/print_server.h"
 
 using namespace panset;
-using namespace panset::bench;
+using namespace panset::linkbench;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "session/program_state.h"
 
 using namespace panset;
-using namespace panset::bench;
+using namespace panset::linkbench;
 
 int main(int argc, char** argv) {
     const std::string stem = argc > 1 ? argv[1] : "PANSETA2";
