@@ -11,6 +11,24 @@ namespace panset::help {
 
 namespace {
 
+// A character and the text that stands for it in JSON or HTML.
+struct CharEscape {
+    char c;
+    const char* text;
+};
+constexpr CharEscape kJsonEscapes[] = {{'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}};
+constexpr CharEscape kHtmlEscapes[] = {
+    {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+
+// The escape of `c` in `table`, or null when `c` stands for itself.
+template <std::size_t N>
+const char* escapeOf(char c, const CharEscape (&table)[N]) {
+    for (const CharEscape& escape : table) {
+        if (escape.c == c) return escape.text;
+    }
+    return nullptr;
+}
+
 bool isAce(const ModelProfile& profile) { return profile.traits.family == ModelFamily::Ace; }
 bool isPanset(const ModelProfile& profile) { return profile.traits.family == ModelFamily::Tr2950; }
 
@@ -196,24 +214,14 @@ std::vector<std::string> itemRules(const ModelProfile& profile, const SettingIte
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += c;
-                }
+        if (const char* escape = escapeOf(c, kJsonEscapes)) {
+            out += escape;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += c;
         }
     }
     return out + "\"";
@@ -573,21 +581,10 @@ std::string catalogueDump(const ModelProfile& profile) {
 std::string escapeHtml(const std::string& text) {
     std::string out;
     for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
+        if (const char* escape = escapeOf(c, kHtmlEscapes)) {
+            out += escape;
+        } else {
+            out += c;
         }
     }
     return out;

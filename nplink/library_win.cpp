@@ -57,6 +57,16 @@ LanChannel* newHostRecord(const char* host) {
     return newRecord(host);
 }
 
+LanChannel* newTunedRecord(const char* host) {
+    LanChannel* record = newHostRecord(host);
+    if (record == nullptr) return nullptr;
+    const Tuning tuning = readTuning();
+    record->timeSeconds = tuning.timeSeconds;
+    record->retryCount = tuning.retryCount;
+    record->openCycles = tuning.openCycles;
+    return record;
+}
+
 LanChannel* fromHandle(NpHandle handle) {
     if (handle == 0 || handle == NP_INVALID_HANDLE) return nullptr;
     return reinterpret_cast<LanChannel*>(handle);

@@ -31,6 +31,8 @@ LanChannel* newRecord(const char* host);
 // newRecord for a host the caller passed in: null when the host is not
 // accepted or memory is short.
 LanChannel* newHostRecord(const char* host);
+// newHostRecord with the registry's tuning, for a port or status handle.
+LanChannel* newTunedRecord(const char* host);
 LanChannel* fromHandle(NpHandle handle);
 NpHandle toHandle(LanChannel* record);
 

@@ -40,15 +40,10 @@ using namespace nplink;
 extern "C" {
 
 NpHandle WINAPI NpOpenPort(const char* host) {
-    LanChannel* record = newHostRecord(host);
+    LanChannel* record = newTunedRecord(host);
     if (record == nullptr) return NP_INVALID_HANDLE;
-    const Tuning tuning = readTuning();
     record->sendGate = newGate();
     record->receiveGate = newGate();
-    record->socket = kNoSocket;
-    record->timeSeconds = tuning.timeSeconds;
-    record->retryCount = tuning.retryCount;
-    record->openCycles = tuning.openCycles;
     std::uint32_t address = 0;
     WinsockIo io;
     int error = 0;

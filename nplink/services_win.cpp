@@ -83,52 +83,69 @@ bool connectWithin(SOCKET s, std::uint32_t address, std::uint16_t port, std::uin
     u_long on = 1;
     if (ioctlsocket(s, FIONBIO, &on) != 0) return false;
     bool connected = connect(s, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
-    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) {
-        fd_set writable;
-        fd_set failed;
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(s, &writable);
-        FD_SET(s, &failed);
-        timeval wait = waitTime(waitMs);
-        connected = select(0, nullptr, &writable, &failed, &wait) > 0 && FD_ISSET(s, &writable) &&
-                    !FD_ISSET(s, &failed);
-    }
+    if (!connected && WSAGetLastError() == WSAEWOULDBLOCK) connected = connectedWithin(s, waitMs);
     u_long off = 0;
     ioctlsocket(s, FIONBIO, &off);
     return connected;
 }
 
+// One socket exchange of a hidden window: the notification it waits for and
+// what it does when that comes, and its outcome when the timer runs out
+// first.
+struct Exchange {
+    UINT notification;
+    long event;  // FD_READ, FD_CONNECT
+    void (*onEvent)(HWND window, LanChannel* record);
+    std::int32_t timedOutOutcome;
+};
+
+LRESULT exchangeWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                       const Exchange& exchange) {
+    auto* record = windowRecord<LanChannel>(window);
+    if (message == WM_TIMER) {
+        if (wParam == kTimerId && record != nullptr)
+            finishExchange(window, record, exchange.timedOutOutcome);
+        return 0;
+    }
+    if (message == exchange.notification) {
+        if (record != nullptr && WSAGETSELECTEVENT(lParam) == exchange.event)
+            exchange.onEvent(window, record);
+        return 0;
+    }
+    return exchangeWindowDefault(window, message, wParam, lParam, record);
+}
+
+// A new socket kept in the record, so that it goes with the window;
+// INVALID_SOCKET when none can be had.
+SOCKET newRecordSocket(LanChannel* record, int type, int protocol) {
+    const SOCKET s = socket(AF_INET, type, protocol);
+    if (s != INVALID_SOCKET) record->socket = static_cast<std::intptr_t>(s);
+    return s;
+}
+
 // ---- status query --------------------------------------------------------
 
+// The status reply, cut to the caller's buffer.
+void takeStatusReply(HWND window, LanChannel* record) {
+    char reply[kReplyLimit];
+    const int count = recv(static_cast<SOCKET>(record->socket), reply, kReplyLimit, 0);
+    std::uint64_t copied = count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    if (copied > record->replyCapacity) copied = record->replyCapacity;
+    if (copied > 0) std::memcpy(record->replyBuffer, reply, static_cast<size_t>(copied));
+    record->replyLength = static_cast<std::int32_t>(copied);
+    finishExchange(window, record, 1);
+}
+
 LRESULT CALLBACK statusWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* record = windowRecord<LanChannel>(window);
-    switch (message) {
-        case WM_TIMER:
-            if (wParam == kTimerId && record != nullptr) finishExchange(window, record, 0);
-            return 0;
-        case kStatusReadMessage: {
-            if (record == nullptr || WSAGETSELECTEVENT(lParam) != FD_READ) return 0;
-            char reply[kReplyLimit];
-            const int count = recv(static_cast<SOCKET>(record->socket), reply, kReplyLimit, 0);
-            std::uint64_t copied = count > 0 ? static_cast<std::uint64_t>(count) : 0;
-            if (copied > record->replyCapacity) copied = record->replyCapacity;
-            if (copied > 0) std::memcpy(record->replyBuffer, reply, static_cast<size_t>(copied));
-            record->replyLength = static_cast<std::int32_t>(copied);
-            finishExchange(window, record, 1);
-            return 0;
-        }
-        default:
-            return exchangeWindowDefault(window, message, wParam, lParam, record);
-    }
+    static constexpr Exchange kStatus{kStatusReadMessage, FD_READ, takeStatusReply, 0};
+    return exchangeWindow(window, message, wParam, lParam, kStatus);
 }
 
 // Connects to the device service and sends the status request; false when
 // the exchange cannot start (the window is then destroyed by the caller).
 bool beginStatus(HWND window, LanChannel* record) {
-    const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    const SOCKET s = newRecordSocket(record, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) return false;
-    record->socket = static_cast<std::intptr_t>(s);
     std::uint32_t address = 0;
     if (!dottedAddress(record->host, address)) return false;
     if (!connectWithin(s, address, kServicePort, std::uint64_t{record->timeSeconds} * 1000u))
@@ -141,52 +158,33 @@ bool beginStatus(HWND window, LanChannel* record) {
 
 // ---- TCP probe -------------------------------------------------------------
 
+// Accepted or refused: the host reacted.
+void probeAnswered(HWND window, LanChannel* record) { finishExchange(window, record, 0); }
+
 LRESULT CALLBACK probeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* record = windowRecord<LanChannel>(window);
-    switch (message) {
-        case WM_TIMER:
-            if (wParam == kTimerId && record != nullptr)
-                finishExchange(window, record, kProbeTimedOut);
-            return 0;
-        case kProbeConnectMessage:
-            // accepted or refused: the host reacted
-            if (record != nullptr && WSAGETSELECTEVENT(lParam) == FD_CONNECT)
-                finishExchange(window, record, 0);
-            return 0;
-        default:
-            return exchangeWindowDefault(window, message, wParam, lParam, record);
-    }
+    static constexpr Exchange kProbe{kProbeConnectMessage, FD_CONNECT, probeAnswered,
+                                     kProbeTimedOut};
+    return exchangeWindow(window, message, wParam, lParam, kProbe);
 }
 
 void beginProbe(HWND window, LanChannel* record) {
-    const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (s == INVALID_SOCKET) {
-        record->outcome = kProbeNoSocket;
+    const auto stop = [window, record](std::int32_t outcome) {
+        record->outcome = outcome;
         DestroyWindow(window);
-        return;
-    }
-    record->socket = static_cast<std::intptr_t>(s);
+    };
+    const SOCKET s = newRecordSocket(record, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) return stop(kProbeNoSocket);
     std::uint32_t address = 0;
-    if (!resolveHost(record->host, address)) {
-        record->outcome = kProbeNoHost;
-        DestroyWindow(window);
-        return;
-    }
+    if (!resolveHost(record->host, address)) return stop(kProbeNoHost);
     sockaddr_in target = ipv4Target(address, kProbePort);
     const BOOL reuse = TRUE;
     if (WSAAsyncSelect(s, window, kProbeConnectMessage, FD_CONNECT) != 0 ||
         setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse),
                    sizeof reuse) != 0 ||
         (connect(s, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0 &&
-         WSAGetLastError() != WSAEWOULDBLOCK)) {
-        record->outcome = kProbeNoStart;
-        DestroyWindow(window);
-        return;
-    }
-    if (SetTimer(window, kTimerId, kProbeWaitMs, nullptr) == 0) {
-        record->outcome = kProbeTimedOut;
-        DestroyWindow(window);
-    }
+         WSAGetLastError() != WSAEWOULDBLOCK))
+        return stop(kProbeNoStart);
+    if (SetTimer(window, kTimerId, kProbeWaitMs, nullptr) == 0) stop(kProbeTimedOut);
 }
 
 // ---- search -----------------------------------------------------------------
@@ -306,12 +304,11 @@ void broadcastSearch(SOCKET s) {
 
 void beginSearch(HWND window, SearchContext* context) {
     *context->count = 0;
-    const SOCKET s = socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    const SOCKET s = newRecordSocket(context->record, SOCK_RAW, IPPROTO_ICMP);
     if (s == INVALID_SOCKET) {
         DestroyWindow(window);
         return;
     }
-    context->record->socket = static_cast<std::intptr_t>(s);
     broadcastSearch(s);
     const int seconds = context->waitSeconds > 0 ? context->waitSeconds : 0;
     if (SetTimer(window, kTimerId, timerMs(std::uint64_t(seconds) * 1000u), nullptr) == 0)
@@ -339,12 +336,8 @@ using namespace nplink;
 extern "C" {
 
 NpHandle WINAPI NpOpenStatus(const char* host) {
-    LanChannel* record = newHostRecord(host);
+    LanChannel* record = newTunedRecord(host);
     if (record == nullptr) return NP_INVALID_HANDLE;
-    const Tuning tuning = readTuning();
-    record->timeSeconds = tuning.timeSeconds;
-    record->retryCount = tuning.retryCount;
-    record->socket = kNoSocket;
     const std::string name =
         statusClassName(GetTickCount(), record->host, reinterpret_cast<std::uintptr_t>(record));
     std::strncpy(record->className, name.c_str(), kClassNameField - 1);

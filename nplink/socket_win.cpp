@@ -44,6 +44,29 @@ timeval waitTime(std::uint64_t waitMs) {
     return timeval{static_cast<long>(seconds), static_cast<long>(waitMs % 1000) * 1000};
 }
 
+int selectSocket(SOCKET socket, SocketWait what, std::uint64_t waitMs, bool& ready, bool& failed) {
+    fd_set readySet;
+    fd_set failedSet;
+    FD_ZERO(&readySet);
+    FD_ZERO(&failedSet);
+    FD_SET(socket, &readySet);
+    FD_SET(socket, &failedSet);
+    timeval wait = waitTime(waitMs);
+    const int result = what == SocketWait::Readable
+                           ? select(0, &readySet, nullptr, &failedSet, &wait)
+                           : select(0, nullptr, &readySet, &failedSet, &wait);
+    ready = result != SOCKET_ERROR && FD_ISSET(socket, &readySet);
+    failed = result != SOCKET_ERROR && FD_ISSET(socket, &failedSet);
+    return result;
+}
+
+bool connectedWithin(SOCKET socket, std::uint64_t waitMs) {
+    bool writable = false;
+    bool failed = false;
+    return selectSocket(socket, SocketWait::Writable, waitMs, writable, failed) > 0 && writable &&
+           !failed;
+}
+
 void closeSocketFully(SOCKET socket) {
     if (socket == INVALID_SOCKET) return;
     shutdown(socket, SD_BOTH);
@@ -81,26 +104,20 @@ int WinsockIo::startConnect(std::intptr_t s, std::uint32_t address, std::uint16_
 int WinsockIo::waitConnected(std::intptr_t s, std::uint32_t waitMs, int& error) {
     // A refused connection shows in the exception set: it ends the wait at
     // once with the socket's error instead of waiting out the cycles.
-    fd_set writable;
-    fd_set failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    FD_SET(asSocket(s), &writable);
-    FD_SET(asSocket(s), &failed);
-    timeval wait = waitTime(waitMs);
-    const int ready = select(0, nullptr, &writable, &failed, &wait);
-    if (ready == SOCKET_ERROR) {
+    bool writable = false;
+    bool failed = false;
+    if (selectSocket(asSocket(s), SocketWait::Writable, waitMs, writable, failed) == SOCKET_ERROR) {
         error = WSAGetLastError();
         return -1;
     }
-    if (FD_ISSET(asSocket(s), &failed)) {
+    if (failed) {
         int code = 0;
         int size = sizeof code;
         getsockopt(asSocket(s), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&code), &size);
         error = code != 0 ? code : WSAECONNREFUSED;
         return -1;
     }
-    return FD_ISSET(asSocket(s), &writable) ? 1 : 0;
+    return writable ? 1 : 0;
 }
 
 int WinsockIo::send(std::intptr_t s, const char* data, int length, int& error) {
@@ -137,17 +154,10 @@ void WinsockIo::waitSocket(std::intptr_t s, SocketWait what, std::uint32_t waitM
     if (waitMs == 0) return;
     // An error or a closed connection also ends the wait (the socket reads
     // as ready); the loop's next call reports it.
-    fd_set ready;
-    fd_set failed;
-    FD_ZERO(&ready);
-    FD_ZERO(&failed);
-    FD_SET(asSocket(s), &ready);
-    FD_SET(asSocket(s), &failed);
-    timeval wait = waitTime(waitMs);
-    const int result = what == SocketWait::Readable ? select(0, &ready, nullptr, &failed, &wait)
-                                                    : select(0, nullptr, &ready, &failed, &wait);
+    bool ready = false;
+    bool failed = false;
     // A socket select() cannot wait on must not turn the loop into a spin.
-    if (result == SOCKET_ERROR) Sleep(waitMs);
+    if (selectSocket(asSocket(s), what, waitMs, ready, failed) == SOCKET_ERROR) Sleep(waitMs);
 }
 
 void* newGate() {

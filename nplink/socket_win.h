@@ -21,6 +21,17 @@ sockaddr_in ipv4Target(std::uint32_t address, std::uint16_t port);
 // A select() wait of waitMs milliseconds (whole seconds kept within INT_MAX).
 timeval waitTime(std::uint64_t waitMs);
 
+// Waits at most waitMs in select() until the socket is ready for `what` or
+// shows in the exception set (a refused connection, an error). Returns what
+// select() returned; `ready` and `failed` say in which set the socket came
+// back (both false after an error, whose number WSAGetLastError() still
+// holds).
+int selectSocket(SOCKET socket, SocketWait what, std::uint64_t waitMs, bool& ready, bool& failed);
+
+// Waits at most waitMs for a connection started on a non-blocking socket:
+// true once it is made, false when it failed or the wait passed.
+bool connectedWithin(SOCKET socket, std::uint64_t waitMs);
+
 // Shuts down both directions and closes.
 void closeSocketFully(SOCKET socket);
 

@@ -109,22 +109,22 @@ int printerRowIcon(const PrinterTarget& printer) {
 }
 
 PrinterMessage portStateMessage(PortState state) {
-    switch (state) {
-        case PortState::FilePort:
-            return {kTextFilePort, IDI_PRINTER_INFORMATION};
-        case PortState::Paused:
-            return {kTextPaused, IDI_PRINTER_INFORMATION};
-        case PortState::BidiOff:
-            return {kTextBidiOff, IDI_PRINTER_INFORMATION};
-        case PortState::Offline:
-            return {kTextOffline, IDI_PRINTER_INFORMATION};
-        case PortState::SeparatorPage:
-            return {kTextSeparatorPage, IDI_PRINTER_INFORMATION};
-        case PortState::Unsupported:
-            return {kTextUnsupported, IDI_PRINTER_INFORMATION};
-        default:
-            return {};
+    // Each port state that refuses the printer and the text that says why.
+    static const struct {
+        PortState state;
+        const char* text;
+    } kRefusals[] = {
+        {PortState::FilePort, kTextFilePort},
+        {PortState::Paused, kTextPaused},
+        {PortState::BidiOff, kTextBidiOff},
+        {PortState::Offline, kTextOffline},
+        {PortState::SeparatorPage, kTextSeparatorPage},
+        {PortState::Unsupported, kTextUnsupported},
+    };
+    for (const auto& refusal : kRefusals) {
+        if (refusal.state == state) return {refusal.text, IDI_PRINTER_INFORMATION};
     }
+    return {};
 }
 
 ReadinessDecision decideReadiness(int refreshResult, const PrinterTarget& printer) {

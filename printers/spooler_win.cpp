@@ -119,38 +119,40 @@ bool enumerateGrowing(Buffer& buffer, DWORD& count, Enumerate enumerate) {
     return false;
 }
 
+// A printer read with the wide calls keeps its wide name (its narrow one
+// may not open it); the narrow records have none.
+void keepWideName(const PRINTER_INFO_2W& info, EnumeratedPrinter& out) {
+    if (info.pPrinterName != nullptr) out.printerNameWide = info.pPrinterName;
+}
+void keepWideName(const PRINTER_INFO_2A&, EnumeratedPrinter&) {}
+
+// The level-2 records of the spooler's local and connected printers,
+// through EnumPrintersW or EnumPrintersA.
+template <typename Info, typename EnumPrinters>
+std::vector<EnumeratedPrinter> enumeratePrinters(EnumPrinters enumPrinters) {
+    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    std::vector<EnumeratedPrinter> result;
+    Buffer buffer;
+    DWORD count = 0;
+    const bool done = enumerateGrowing(
+        buffer, count, [&](BYTE* data, DWORD size, DWORD* needed, DWORD* returned) {
+            return enumPrinters(flags, nullptr, 2, data, size, needed, returned) != FALSE;
+        });
+    if (!done || buffer.data() == nullptr) return result;
+    const auto* records = reinterpret_cast<const Info*>(buffer.data());
+    result.resize(count);
+    for (DWORD i = 0; i < count; ++i) {
+        copyRecord(records[i], result[i]);
+        keepWideName(records[i], result[i]);
+    }
+    return result;
+}
+
 }  // namespace
 
 std::vector<EnumeratedPrinter> EnumerateSpoolerPrinters(bool wide) {
-    std::vector<EnumeratedPrinter> result;
-    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-    Buffer buffer;
-    DWORD count = 0;
-    if (wide) {
-        const bool done = enumerateGrowing(
-            buffer, count, [&](BYTE* data, DWORD size, DWORD* needed, DWORD* returned) {
-                return EnumPrintersW(flags, nullptr, 2, data, size, needed, returned) != FALSE;
-            });
-        if (!done || buffer.data() == nullptr) return result;
-        const auto* records = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-        result.resize(count);
-        for (DWORD i = 0; i < count; ++i) {
-            copyRecord(records[i], result[i]);
-            if (records[i].pPrinterName != nullptr) {
-                result[i].printerNameWide = records[i].pPrinterName;
-            }
-        }
-    } else {
-        const bool done = enumerateGrowing(
-            buffer, count, [&](BYTE* data, DWORD size, DWORD* needed, DWORD* returned) {
-                return EnumPrintersA(flags, nullptr, 2, data, size, needed, returned) != FALSE;
-            });
-        if (!done || buffer.data() == nullptr) return result;
-        const auto* records = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
-        result.resize(count);
-        for (DWORD i = 0; i < count; ++i) copyRecord(records[i], result[i]);
-    }
-    return result;
+    return wide ? enumeratePrinters<PRINTER_INFO_2W>(EnumPrintersW)
+                : enumeratePrinters<PRINTER_INFO_2A>(EnumPrintersA);
 }
 
 std::vector<std::string> LprPortNames() {

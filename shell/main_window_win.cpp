@@ -88,6 +88,21 @@ void switchPage() {
 
 // ---- commands ------------------------------------------------------------
 
+// The menu items that run a command flow.
+struct MenuCommand {
+    int id;
+    Command command;
+};
+constexpr MenuCommand kMenuCommands[] = {
+    {IDM_READING, Command::Reading},
+    {IDM_FILE_READING, Command::FileReading},
+    {IDM_SAVING, Command::Saving},
+    {IDM_TRANSFERRING, Command::Transferring},
+    {IDM_DEFAULTING, Command::Defaulting},
+    {IDM_FACTORY_INITIALIZING, Command::FactoryInitializing},
+    {IDM_LIST_PRINTING, Command::ListPrinting},
+};
+
 // The menu commands: messages owned by the main window, the focus saved for
 // the run of the command.
 void menuCommand(Command command) {
@@ -255,34 +270,19 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 case IDM_FINISH:
                     SendMessageA(window, WM_CLOSE, 0, 0);
                     return 0;
-                case IDM_READING:
-                    menuCommand(Command::Reading);
-                    return 0;
-                case IDM_FILE_READING:
-                    menuCommand(Command::FileReading);
-                    return 0;
-                case IDM_SAVING:
-                    menuCommand(Command::Saving);
-                    return 0;
-                case IDM_TRANSFERRING:
-                    menuCommand(Command::Transferring);
-                    return 0;
-                case IDM_DEFAULTING:
-                    menuCommand(Command::Defaulting);
-                    return 0;
-                case IDM_FACTORY_INITIALIZING:
-                    menuCommand(Command::FactoryInitializing);
-                    return 0;
                 case IDM_HELP:
                     helpCommand();
                     return 0;
                 case IDM_VERSION:
                     versionCommand();
                     return 0;
-                case IDM_LIST_PRINTING:
-                    menuCommand(Command::ListPrinting);
-                    return 0;
                 default:
+                    for (const MenuCommand& item : kMenuCommands) {
+                        if (item.id == LOWORD(wParam)) {
+                            menuCommand(item.command);
+                            return 0;
+                        }
+                    }
                     return DefWindowProcA(window, message, wParam, lParam);
             }
         case WM_CLOSE:

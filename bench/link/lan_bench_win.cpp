@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/link/bench_conversation_win.h"
 #include "link/conversations.h"
 #include "link/lan_library_win.h"
 #include "link/lan_link.h"
@@ -24,42 +25,9 @@
 #include "tools/printserver/print_server.h"
 
 using namespace panset;
+using namespace panset::linkbench;
 
 namespace {
-
-class QuietUi : public ConversationUi {
-  public:
-    void showBusyNotice(const std::string&) override {}
-    void destroyBusyNotice() override {}
-    void setBusyCursor(bool) override {}
-    void showMessage(const std::string& text, int, int) override {
-        std::printf("message: %s\n", text.c_str());
-        ++messages;
-    }
-    bool confirm(const std::string&) override { return true; }
-    QuitAnswer askQuit(const std::string&) override { return QuitAnswer::No; }
-    void refreshPage() override {}
-    void collectPage() override {}
-    void printFinished() override {}
-    void trace(const Bytes&) override {}
-    int messages = 0;
-};
-
-class BenchLinks : public LinkProvider {
-  public:
-    explicit BenchLinks(PrinterLink& lan) : lan_(lan) {}
-    bool openMailbox() override { return true; }
-    PrinterLink& link(ConnectionKind) override { return lan_; }
-
-  private:
-    PrinterLink& lan_;
-};
-
-double elapsedMs(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / frequency.QuadPart;
-}
 
 // Returns false when a conversation failed.
 bool bench(const ModelProfile& profile, const std::string& address, int rounds) {
@@ -96,19 +64,14 @@ bool bench(const ModelProfile& profile, const std::string& address, int rounds) 
     const double transferFloor = 8000;  // three sends of 2000 ms each, then 2000 ms
     double readTotal = 0, transferTotal = 0;
     for (int round = 0; round < rounds; ++round) {
-        LARGE_INTEGER t0, t1, t2;
-        ::QueryPerformanceCounter(&t0);
-        const int read = static_cast<int>(readSettings(ReadRequest::Reading, context));
-        ::QueryPerformanceCounter(&t1);
-        const int written = writeSettings(WriteRequest::Transferring, context) ? 1 : 0;
-        ::QueryPerformanceCounter(&t2);
-        if (read != 1 || written != 1) {
+        const TimedRound timed = timeRound(context);
+        if (!timed.succeeded()) {
             std::printf("%s round %d failed: read %d, transfer %d\n", profile.programStem.c_str(),
-                        round, read, written);
+                        round, timed.read, timed.written);
             return false;
         }
-        readTotal += elapsedMs(t0, t1);
-        transferTotal += elapsedMs(t1, t2);
+        readTotal += timed.readMs;
+        transferTotal += timed.transferMs;
     }
     server.stop();
     const double readMean = readTotal / rounds;

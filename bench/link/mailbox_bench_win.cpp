@@ -10,44 +10,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/link/bench_conversation_win.h"
 #include "link/conversations.h"
 #include "link/mailbox_link.h"
 #include "link/mailbox_win.h"
 #include "session/program_state.h"
 
 using namespace panset;
-
-namespace {
-
-class QuietUi : public ConversationUi {
-  public:
-    void showBusyNotice(const std::string&) override {}
-    void destroyBusyNotice() override {}
-    void setBusyCursor(bool) override {}
-    void showMessage(const std::string& text, int, int) override {
-        std::printf("message: %s\n", text.c_str());
-        ++messages;
-    }
-    bool confirm(const std::string&) override { return true; }
-    QuitAnswer askQuit(const std::string&) override { return QuitAnswer::No; }
-    void refreshPage() override {}
-    void collectPage() override {}
-    void printFinished() override {}
-    void trace(const Bytes&) override {}
-    int messages = 0;
-};
-
-class BenchLinks : public LinkProvider {
-  public:
-    explicit BenchLinks(PrinterLink& mailbox) : mailbox_(mailbox) {}
-    bool openMailbox() override { return true; }
-    PrinterLink& link(ConnectionKind) override { return mailbox_; }
-
-  private:
-    PrinterLink& mailbox_;
-};
-
-}  // namespace
+using namespace panset::linkbench;
 
 int main(int argc, char** argv) {
     const std::string stem = argc > 1 ? argv[1] : "PANSETA2";
@@ -84,19 +54,14 @@ int main(int argc, char** argv) {
     const double transferFloor = 2000 + 3 * 100;     // StartToken, stream, SAVE/EXIT
     double readTotal = 0, transferTotal = 0;
     for (int round = 0; round < rounds; ++round) {
-        LARGE_INTEGER frequency, t0, t1, t2;
-        ::QueryPerformanceFrequency(&frequency);
-        ::QueryPerformanceCounter(&t0);
-        const int read = static_cast<int>(readSettings(ReadRequest::Reading, context));
-        ::QueryPerformanceCounter(&t1);
-        const int written = writeSettings(WriteRequest::Transferring, context) ? 1 : 0;
-        ::QueryPerformanceCounter(&t2);
-        if (read != 1 || written != 1) {
-            std::printf("round %d failed: read %d, transfer %d\n", round, read, written);
+        const TimedRound timed = timeRound(context);
+        if (!timed.succeeded()) {
+            std::printf("round %d failed: read %d, transfer %d\n", round, timed.read,
+                        timed.written);
             return 1;
         }
-        readTotal += 1000.0 * (t1.QuadPart - t0.QuadPart) / frequency.QuadPart;
-        transferTotal += 1000.0 * (t2.QuadPart - t1.QuadPart) / frequency.QuadPart;
+        readTotal += timed.readMs;
+        transferTotal += timed.transferMs;
     }
     const double readMean = readTotal / rounds;
     const double transferMean = transferTotal / rounds;
