@@ -19,8 +19,8 @@ using nptest::nowMs;
 using nptest::Nplink;
 
 // The print server stand-in runs as a process of its own: under the 32-bit
-// lane's CPU emulation a test process that also runs the server's listening
-// and session threads crashed inside Wine now and then.
+// lane's CPU emulation a test process that also ran the server's listening
+// and session threads crashed inside Wine in most runs.
 std::unique_ptr<nptest::ServerProcess> serve(const char* address, const char* mode,
                                              int receiveBuffer = 0) {
     std::string arguments = std::string("--no-status --data ") + mode;
