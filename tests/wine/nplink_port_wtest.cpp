@@ -6,27 +6,26 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "nplink_wtest_support.h"
 #include "link/panel_language.h"
 #include "settings/profile.h"
-#include "tools/printserver/print_server.h"
 
 namespace {
 
 using nptest::nowMs;
 using nptest::Nplink;
 
-std::unique_ptr<printserver::Server> serve(const char* address, printserver::DataMode mode,
-                                           int receiveBuffer = 0) {
-    printserver::Options options;
-    options.address = address;
-    options.data = mode;
-    options.serveStatus = false;
-    options.receiveBuffer = receiveBuffer;
-    options.lifetimeMs = 120000;
-    return nptest::startServer(options);
+// The print server stand-in runs as a process of its own: under the 32-bit
+// lane's CPU emulation a test process that also ran the server's listening
+// and session threads crashed inside Wine in most runs.
+std::unique_ptr<nptest::ServerProcess> serve(const char* address, const char* mode,
+                                             int receiveBuffer = 0) {
+    std::string arguments = std::string("--no-status --data ") + mode;
+    if (receiveBuffer > 0) arguments += " --receive-buffer " + std::to_string(receiveBuffer);
+    return nptest::ServerProcess::start(address, arguments);
 }
 
 void exportsByNameAndOrdinal(const Nplink& np) {
@@ -83,7 +82,7 @@ void argumentChecks(const Nplink& np) {
 // names, zero bytes, a long write counted by the server.
 void dataExchange(const Nplink& np) {
     nptest::setTuning(1, 2, 0);
-    auto echo = serve("127.0.0.31", printserver::DataMode::Echo);
+    auto echo = serve("127.0.0.31", "echo");
     if (!echo) return;
     const NpHandle port = np.openPort("127.0.0.31");
     WCHECK(port != NP_INVALID_HANDLE && port != 0);
@@ -128,7 +127,7 @@ void dataExchange(const Nplink& np) {
     WCHECK_EQ(written, 0u);
     WCHECK_EQ(np.closePort(port), 1);
 
-    auto sink = serve("127.0.0.32", printserver::DataMode::Sink);
+    auto sink = serve("127.0.0.32", "sink");
     if (!sink) return;
     const NpHandle bulk = np.openPort("127.0.0.32");
     WCHECK(bulk != NP_INVALID_HANDLE);
@@ -139,12 +138,12 @@ void dataExchange(const Nplink& np) {
     WCHECK_EQ(written, 40000u);
     WCHECK_EQ(np.closePort(bulk), 1);
     WCHECK(sink->waitDataConnectionsEnded(1, 5000));
-    WCHECK_EQ(sink->record().dataBytes, 40000u);
+    WCHECK_EQ(sink->dataBytes(), 40000u);
 }
 
 // A silent printer: the read returns 1 with no bytes after TIME x RETRY s.
 void readTimeouts(const Nplink& np) {
-    auto silent = serve("127.0.0.33", printserver::DataMode::Sink);
+    auto silent = serve("127.0.0.33", "sink");
     if (!silent) return;
     const struct {
         const char* what;
@@ -181,7 +180,7 @@ void readTimeouts(const Nplink& np) {
 
 void peerClosed(const Nplink& np) {
     nptest::setTuning(2, 2, 0);
-    auto hangup = serve("127.0.0.34", printserver::DataMode::Hangup);
+    auto hangup = serve("127.0.0.34", "hangup");
     if (!hangup) return;
     const NpHandle port = np.openPort("127.0.0.34");
     WCHECK(port != NP_INVALID_HANDLE);
@@ -205,7 +204,7 @@ void peerClosed(const Nplink& np) {
 // progress and tells how much went out.
 void stalledPeer(const Nplink& np) {
     nptest::setTuning(1, 1, 0);
-    auto stall = serve("127.0.0.35", printserver::DataMode::Stall, 4096);
+    auto stall = serve("127.0.0.35", "stall", 4096);
     if (!stall) return;
     const NpHandle port = np.openPort("127.0.0.35");
     WCHECK(port != NP_INVALID_HANDLE);
@@ -237,7 +236,7 @@ void stalledPeer(const Nplink& np) {
 // about one poll with outcome -1; the close returns after its grace.
 void closeDuringRead(const Nplink& np) {
     nptest::setTuning(5, 1, 0);
-    auto silent = serve("127.0.0.36", printserver::DataMode::Sink);
+    auto silent = serve("127.0.0.36", "sink");
     if (!silent) return;
     const NpHandle port = np.openPort("127.0.0.36");
     WCHECK(port != NP_INVALID_HANDLE);
@@ -313,13 +312,8 @@ void openFailures(const Nplink& np) {
 // port: a read request over the channel gets the printer's answer.
 void printerBehindTheServer(const Nplink& np) {
     nptest::setTuning(2, 1, 0);
-    printserver::Options options;
-    options.address = "127.0.0.39";
-    options.serveStatus = false;
-    options.lifetimeMs = 60000;
-    WCHECK(printserver::parseDataMode("printer:panseta2", options));
-    printserver::Server server(options);
-    WCHECK(server.start());
+    auto server = serve("127.0.0.39", "printer:panseta2");
+    if (!server) return;
     const NpHandle port = np.openPort("127.0.0.39");
     WCHECK(port != NP_INVALID_HANDLE);
     if (port == NP_INVALID_HANDLE) return;

@@ -1,14 +1,19 @@
 // Shared by the nplink test programs: the library bound by name as the
 // programs bind it, the registry tuning of the test prefix, a clock, the
-// print server stand-in and a listener that never answers.
+// print server stand-in (in the test's process or as printserver.exe) and a
+// listener that never answers.
 #pragma once
 
 #include <winsock2.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +119,106 @@ inline std::unique_ptr<printserver::Server> startServer(const printserver::Optio
     }
     return server;
 }
+
+// printserver.exe of the bin folder, followed through its output. It stops
+// when told, when the test process ends (a crashed run leaves no listener
+// behind for the next one) or when its lifetime has passed.
+class ServerProcess {
+  public:
+    // `arguments` follow the address on printserver's command line. Null
+    // (and a failure) when the server does not come to listen.
+    static std::unique_ptr<ServerProcess> start(const std::string& address,
+                                                const std::string& arguments) {
+        static int servers = 0;
+        std::unique_ptr<ServerProcess> server(new ServerProcess);
+        const std::string tag =
+            std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++servers);
+        server->outputFile_ = ::wtest::binFolder() + "printserver_" + tag + ".txt";
+        const std::string stopName = "nplink_test_server_stop_" + tag;
+        server->stopEvent_ = CreateEventA(nullptr, TRUE, FALSE, stopName.c_str());
+        server->process_ = ::wtest::startWithOutput(
+            "printserver.exe",
+            address + " " + arguments + " --lifetime 120 --stop-event " + stopName + " --parent " +
+                std::to_string(GetCurrentProcessId()),
+            server->outputFile_);
+        if (server->process_.handle == nullptr) return nullptr;
+        const std::uint64_t end = GetTickCount64() + kStartMs;
+        while (server->output().find("serving on " + address) == std::string::npos) {
+            if (WaitForSingleObject(server->process_.handle, 20) == WAIT_OBJECT_0 ||
+                GetTickCount64() > end) {
+                ::wtest::fail(__FILE__, __LINE__,
+                              "printserver " + address + " does not listen: " + server->output());
+                return nullptr;
+            }
+        }
+        return server;
+    }
+    ~ServerProcess() {
+        stop();
+        if (stopEvent_ != nullptr) CloseHandle(stopEvent_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // Waits until `count` data connections have ended (or `timeoutMs`).
+    bool waitDataConnectionsEnded(int count, DWORD timeoutMs) {
+        const std::uint64_t end = GetTickCount64() + timeoutMs;
+        do {
+            if (progress().ended >= count) return true;
+            Sleep(20);
+        } while (GetTickCount64() < end);
+        return false;
+    }
+    // Bytes received on the data port up to the last ended data connection.
+    std::uint64_t dataBytes() { return progress().bytes; }
+
+    // Tells the server to stop and waits until it has closed its sockets.
+    void stop() {
+        if (process_.handle == nullptr) return;
+        SetEvent(stopEvent_);
+        if (!::wtest::waitExit(process_, 20000)) {
+            ::wtest::fail(__FILE__, __LINE__, "printserver did not stop");
+            ::wtest::kill(process_);
+        }
+    }
+
+  private:
+    // A console program starts within seconds even under CPU emulation.
+    static constexpr DWORD kStartMs = 60000;
+
+    ServerProcess() = default;
+
+    struct Progress {
+        int ended = 0;
+        std::uint64_t bytes = 0;
+    };
+    std::string output() const {
+        std::ifstream in(outputFile_, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The last "data connections ended N, data bytes M" line.
+    Progress progress() const {
+        Progress last;
+        std::istringstream lines(output());
+        std::string line;
+        while (std::getline(lines, line)) {
+            int ended = 0;
+            unsigned long long bytes = 0;
+            if (std::sscanf(line.c_str(), "data connections ended %d, data bytes %llu", &ended,
+                            &bytes) == 2) {
+                last.ended = ended;
+                last.bytes = bytes;
+            }
+        }
+        return last;
+    }
+
+    ::wtest::Process process_;
+    HANDLE stopEvent_ = nullptr;
+    std::string outputFile_;
+};
 
 // A listener that never accepts, its queue filled: further connection
 // attempts to it get no answer at all.

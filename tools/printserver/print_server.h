@@ -57,6 +57,7 @@ struct Options {
 struct Record {
     std::uint64_t dataBytes = 0;
     int dataConnections = 0;
+    int dataConnectionsEnded = 0;
     int serviceConnections = 0;
     std::vector<std::string> serviceRequests;  // every 16-byte request in order
 };
@@ -103,7 +104,6 @@ class Server {
     };
     std::vector<Session> sessions_;  // under lock_
     Record record_;
-    int endedData_ = 0;
     std::atomic<bool> stopping_{false};
     std::uint64_t deadline_ = 0;
 };

@@ -199,7 +199,7 @@ bool Server::waitDataConnectionsEnded(int count, std::uint32_t timeoutMs) {
     while (GetTickCount64() < end) {
         {
             std::lock_guard<std::mutex> guard(lock_);
-            if (endedData_ >= count) return true;
+            if (record_.dataConnectionsEnded >= count) return true;
         }
         Sleep(10);
     }
@@ -282,7 +282,7 @@ void Server::serveData(SOCKET client) {
     closesocket(client);
     std::lock_guard<std::mutex> guard(lock_);
     printerConnectionEnded();
-    ++endedData_;
+    ++record_.dataConnectionsEnded;
 }
 
 void Server::serveService(SOCKET client) {
