@@ -174,14 +174,6 @@ std::vector<std::string> LprPortNames() {
     return names;
 }
 
-bool IsLprPort(const char* portName) {
-    if (portName == nullptr) return false;
-    for (const std::string& name : LprPortNames()) {
-        if (name == portName) return true;
-    }
-    return false;
-}
-
 bool IsSpoolerNetworkPort(const std::string& portName, const std::string& monitorDescription) {
     Buffer buffer;
     DWORD count = 0;

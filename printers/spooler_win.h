@@ -30,9 +30,6 @@ std::vector<EnumeratedPrinter> EnumerateSpoolerPrinters(bool wide);
 // The port names under the system LPR port monitor's key; empty without it.
 std::vector<std::string> LprPortNames();
 
-// True when the system's LPR port monitor has a port of exactly this name.
-bool IsLprPort(const char* portName);
-
 // The network test of the newer programs on the spooler's port list: the
 // port is listed under exactly this name and is an LPR port or one of the
 // TCP/IP monitor `monitorDescription` names. False when the ports cannot be
