@@ -93,12 +93,29 @@ EOT
 run)
     . "$envfile"
     if [ "$lane" = wine32 ]; then
-        exec sh "$scripts/wine32-lane.sh" run "$@"
+        set -- sh "$scripts/wine32-lane.sh" run "$@"
+    else
+        case "$1" in
+        *.exe) set -- "$WINE" "$@" ;;
+        esac
     fi
-    case "$1" in
-    *.exe) exec "$WINE" "$@" ;;
-    *) exec "$@" ;;
-    esac
+    # The program writes to a file that is followed here until the program
+    # ends. Wine's own processes that a run happens to start (the services,
+    # the desktop) inherit its output and live on as long as the prefix's
+    # server has other clients: a pipe they held would keep the run from
+    # ending, although the program itself has exited, until every other run
+    # in the prefix had ended too.
+    out=$(mktemp "$dir/run.XXXXXX")
+    "$@" >"$out" 2>&1 </dev/null &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null' HUP INT TERM
+    tail -n +1 -s 0.2 --pid="$pid" -f "$out" &
+    follower=$!
+    status=0
+    wait "$pid" || status=$?
+    wait "$follower" || true
+    rm -f "$out"
+    exit "$status"
     ;;
 cleanup)
     if [ -f "$envfile" ]; then
