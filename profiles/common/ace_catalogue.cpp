@@ -268,10 +268,10 @@ constexpr const char* kLetterQualityItem = "LQ-MODE";
 // code. The TR5100Ace leaves LQ-MODE out but keeps its code.
 class CatalogueBuilder {
   public:
-    explicit CatalogueBuilder(AceModel model) : model_(model) {}
+    explicit CatalogueBuilder(AceModel model)
+        : model_(model), errorNames_(kItemErrorLast - kItemErrorFirst + 1) {}
 
     void add(const Row& row, int emulateIndex) {
-        errorNames_.resize(kItemErrorLast - kItemErrorFirst + 1);
         errorNames_.at(row.itemErrorCode - kItemErrorFirst) =
             row.errorName.empty() ? row.name : row.errorName;
         if (row.name == kLetterQualityItem && model_ == AceModel::Tr5100Ace) return;
