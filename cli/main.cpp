@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "cli/pansetctl.h"
+#include "cli/stop_request.h"
 
 int main(int argc, char** argv) {
+    panset::cli::installStopHandlers();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return panset::cli::runPansetctl(args, std::cout, std::cerr, isatty(2) != 0);
 }

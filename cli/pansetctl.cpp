@@ -9,6 +9,7 @@
 
 #include "cli/printer_jobs.h"
 #include "cli/setting_views.h"
+#include "cli/stop_request.h"
 #include "files/setting_file.h"
 
 namespace panset {
@@ -60,10 +61,13 @@ ValueSet loadFile(const std::string& path, const ModelProfile* model) {
     return set;
 }
 
+// A target checked and its host looked up, before any conversation.
 Target targetOf(const std::string& text) {
     Target target;
     std::string error;
-    if (!parseTarget(text, target, error)) throw InputError{error};
+    if (!parseTarget(text, target, error) || !resolveTarget(target, error)) {
+        throw InputError{error};
+    }
     return target;
 }
 
@@ -102,8 +106,11 @@ int runOnFleet(const Io& io, const std::vector<std::string>& texts, int jobs, co
     for (const std::string& text : texts) targets.push_back(targetOf(text));
     if (jobs < 1) throw InputError{"--jobs must be at least 1"};
     const FleetReport report = runFleet(
-        targets, jobs, job, [&](const std::string& line) { io.out << line << "\n"
-                                                                  << std::flush; },
+        targets, jobs, job,
+        [&](const std::string& line) {
+            io.out << line << "\n" << std::flush;
+            if (!io.out) requestStop(StopReason::OutputClosed);
+        },
         [&](int done, int total) {
             if (io.terminal)
                 io.err << "\r" << done << "/" << total << " printers done" << std::flush;
@@ -136,18 +143,18 @@ std::string withExtension(const std::string& path, const ModelProfile& profile, 
     return path + "." + ext;
 }
 
-}  // namespace
-
-int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 bool terminal) {
-    Io io{out, err, terminal};
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const RunSettings& settings) {
+    Io io{out, err, settings.terminal};
     CLI::App app{"pansetctl: read, compare, edit and write the menu settings of Korvent printers",
                  "pansetctl"};
     app.require_subcommand(1);
     app.footer(
         "TARGET: lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given).\n"
-        "Exit status: 0 success, 1 differences found or a printer refused something,\n"
-        "2 usage or input errors, 3 a printer could not be reached.");
+        "Exit status: 0 success, 1 differences found or a printer refused something\n"
+        "(a value, or a conversation as a printer of another model), 2 usage or input\n"
+        "errors, 3 a printer not reached or its settings not read completely;\n"
+        "130 or 143 after Ctrl-C or SIGTERM (running conversations are closed first).");
     app.set_help_all_flag("--help-all", "Every command's help");
 
     std::string model;
@@ -227,6 +234,8 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
     try {
         JobOptions options;
         options.model = modelOption(model);
+        options.pauseDivisor = settings.pauseDivisor;
+        options.bounds = SocketBounds{settings.connectMs, settings.transferMs};
 
         if (models->parsed()) {
             nlohmann::json list = nlohmann::json::array();
@@ -332,6 +341,28 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
         return kUsage;
     }
     return kUsage;
+}
+
+}  // namespace
+
+int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const RunSettings& settings) {
+    clearStopRequest();
+    const int status = runCommand(args, out, err, settings);
+    if (!stopRequested()) return status;
+    err << (stopReason() == StopReason::OutputClosed
+                ? "pansetctl: the output cannot be written; no further printer was started, "
+                  "the running conversations were closed\n"
+                : "pansetctl: stopped; no further printer was started, the running "
+                  "conversations were closed\n");
+    return stoppedExitStatus();
+}
+
+int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 bool terminal) {
+    RunSettings settings;
+    settings.terminal = terminal;
+    return runPansetctl(args, out, err, settings);
 }
 
 }  // namespace cli

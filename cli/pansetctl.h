@@ -9,10 +9,23 @@
 namespace panset {
 namespace cli {
 
+// How a run meets its surroundings.
+struct RunSettings {
+    // The error stream is a terminal, so fleets show a progress line there.
+    bool terminal = false;
+    // Tests shorten the protocol's pauses and the waits for a printer; the
+    // bytes on the wire stay the same.
+    int pauseDivisor = 1;
+    int connectMs = 1000;
+    int transferMs = 8000;
+};
+
 // Runs the program with `args` (without the program name); returns the exit
 // status: 0 success, 1 differences or a refusal, 2 usage or input errors,
-// 3 a printer not reached. `terminal`: the error stream is a terminal, so
-// fleets show a progress line there.
+// 3 a printer not reached or not read completely, 130 or 143 when stopped
+// by a signal.
+int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const RunSettings& settings);
 int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  bool terminal = false);
 

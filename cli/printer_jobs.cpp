@@ -4,9 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
+#include "cli/closing_link.h"
+#include "cli/socket_calls.h"
 #include "cli/spooler_target.h"
+#include "cli/stop_request.h"
 #include "link/lan_link.h"
 #include "session/icons.h"
 #include "session/program_state.h"
@@ -17,6 +21,30 @@ namespace cli {
 bool looksLikeTarget(const std::string& text) {
     return text.rfind("lan:", 0) == 0 || text.rfind("printer:", 0) == 0;
 }
+
+namespace {
+
+bool allDigits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A host of digits and dots must be a whole dotted IPv4 address.
+bool dottedAddressValid(const std::string& host) {
+    int parts = 0;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t dot = host.find('.', from);
+        const std::string part = host.substr(from, dot == std::string::npos ? dot : dot - from);
+        if (!allDigits(part) || part.size() > 3 || std::stoi(part) > 255) return false;
+        ++parts;
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    return parts == 4;
+}
+
+}  // namespace
 
 bool parseTarget(const std::string& text, Target& target, std::string& error) {
     target = Target{};
@@ -39,13 +67,17 @@ bool parseTarget(const std::string& text, Target& target, std::string& error) {
         return false;
     }
     std::string rest = text.substr(4);
+    if (rest.rfind('[', 0) == 0 || std::count(rest.begin(), rest.end(), ':') > 1) {
+        error = "\"" + text +
+                "\": IPv6 addresses are not supported; give an IPv4 address or a "
+                "host name";
+        return false;
+    }
     const std::size_t colon = rest.find(':');
     if (colon != std::string::npos) {
         const std::string port = rest.substr(colon + 1);
         rest = rest.substr(0, colon);
-        if (port.empty() || port.size() > 5 ||
-            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            std::stoi(port) < 1 || std::stoi(port) > 65535) {
+        if (!allDigits(port) || port.size() > 5 || std::stoi(port) < 1 || std::stoi(port) > 65535) {
             error = "\"" + text + "\": the port must be a number from 1 to 65535";
             return false;
         }
@@ -56,7 +88,27 @@ bool parseTarget(const std::string& text, Target& target, std::string& error) {
         error = "\"" + text + "\": no usable address";
         return false;
     }
+    if (rest.find_first_not_of("0123456789.") == std::string::npos && !dottedAddressValid(rest)) {
+        error = "\"" + text + "\": \"" + rest + "\" is not an IPv4 address";
+        return false;
+    }
     target.host = rest;
+    return true;
+}
+
+bool resolveTarget(Target& target, std::string& error) {
+    if (!target.spoolerName.empty()) return true;
+    std::uint32_t address = 0;
+    const bool started = sockets::startup();
+    const bool found = started && sockets::resolve(target.host, address);
+    if (started) sockets::cleanup();
+    if (!found) {
+        error = "\"" + target.text + "\": cannot resolve \"" + target.host + "\"";
+        return false;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(&address);
+    target.address = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." +
+                     std::to_string(b[2]) + "." + std::to_string(b[3]);
     return true;
 }
 
@@ -64,29 +116,30 @@ namespace {
 
 class SteadyClock : public Clock {
   public:
+    explicit SteadyClock(int divisor) : divisor_(divisor < 1 ? 1 : divisor) {}
     void sleep(int milliseconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds / divisor_));
     }
     std::int64_t nowMilliseconds() override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
+
+  private:
+    int divisor_;
 };
 
-// The conversations' front end on a console: messages become lines about
-// the printer; nothing waits for an answer.
+// The conversations' front end on a console: messages are kept for naming
+// a failure; nothing waits for an answer.
 class ConsoleUi : public ConversationUi {
   public:
-    explicit ConsoleUi(const LineSink& say) : say_(say) {}
-    void showMessage(const std::string& text, int icon, int itemErrorCode) override {
+    void showMessage(const std::string& text, int, int) override {
         std::string line = text;
         for (char& c : line) {
             if (c == '\n') c = ' ';
         }
         messages.push_back(line);
-        if (icon == IDI_PRINTER_INFORMATION && itemErrorCode != 0)
-            say_("printer value refused: " + line);
     }
     bool confirm(const std::string&) override { return true; }
     QuitAnswer askQuit(const std::string&) override { return QuitAnswer::No; }
@@ -100,69 +153,6 @@ class ConsoleUi : public ConversationUi {
 
     std::vector<std::string> messages;
     Bytes lastReply;
-
-  private:
-    LineSink say_;
-};
-
-// One printer's conversations with one model: its own state, link and clock.
-class PrinterSession : public LinkProvider {
-  public:
-    PrinterSession(const ModelProfile& profile, int modelCode, const Target& target,
-                   const SpoolerPrinter* spooler, const JobOptions& options, const LineSink& say)
-        : ui(say),
-          library(target.port, options.bounds),
-          lanLink(profile, state.printer, library, clock, ui),
-          context{state, panel, *this, clock, ui},
-          spooler_(spooler) {
-        initProgramState(state, profile);
-        if (spooler != nullptr) {
-            // Its port decides: the mailbox, or the address in the port name.
-            state.printer = spooler->printer;
-        } else {
-            state.printer.portState = PortState::NetworkPort;
-            state.printer.printerName = target.text;
-            state.printer.portName = profile.lan.addressRule == LanAddressRule::AfterUnderscore
-                                         ? "LAN_" + target.host
-                                         : target.host;
-        }
-        state.printer.modelCode = modelCode;
-    }
-    bool openMailbox() override {
-        if (spooler_ == nullptr || state.printer.portState != PortState::Ready || mailbox_)
-            return true;
-        mailbox_ = openMailboxConnection(*state.profile, *spooler_, clock);
-        if (!mailbox_) ui.messages.push_back("the port monitor's mailbox cannot be opened");
-        return mailbox_ != nullptr;
-    }
-    PrinterLink& link(ConnectionKind kind) override {
-        if (kind == ConnectionKind::Local && mailbox_) return mailbox_->link();
-        return lanLink;
-    }
-
-    ValueSet values() const {
-        ValueSet set;
-        set.profile = state.profile;
-        set.panel = panel;
-        set.values = state.settingValues;
-        set.firmwareLevel = state.firmwareLevel;
-        set.modelCode = state.printer.modelCode;
-        set.fromPrinter = true;
-        return set;
-    }
-    std::string failure() const { return ui.messages.empty() ? "" : ui.messages.back(); }
-
-    ProgramState state;
-    PanelType panel = PanelType::Led;
-    SteadyClock clock;
-    ConsoleUi ui;
-    SocketLanLibrary library;
-    LanLink lanLink;
-    ConversationContext context;
-
-  private:
-    const SpoolerPrinter* spooler_;
-    std::unique_ptr<MailboxConnection> mailbox_;
 };
 
 // The 8-character model answer in a start-up answer, or empty.
@@ -180,6 +170,20 @@ const NamedCode* answerOf(const ModelProfile& profile, const std::string& answer
     return nullptr;
 }
 
+// The model a start-up answer names, among `allowed` (null: any).
+const ModelProfile* modelNamedBy(const Bytes& reply, const ModelProfile* allowed,
+                                 const NamedCode** code) {
+    const std::string answer = modelAnswerOf(reply);
+    for (const ModelProfile* candidate : allProfiles()) {
+        if (allowed != nullptr && candidate != allowed) continue;
+        if (const NamedCode* found = answerOf(*candidate, answer)) {
+            if (code != nullptr) *code = found;
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 std::string shown(const std::string& answer) {
     std::string text = answer;
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -189,14 +193,206 @@ std::string shown(const std::string& answer) {
     return "\"" + text + "\"";
 }
 
+std::string itemNames(const std::vector<const SettingItem*>& items) {
+    std::string names;
+    const std::size_t shownCount = std::min<std::size_t>(items.size(), 8);
+    for (std::size_t i = 0; i < shownCount; ++i) {
+        names +=
+            (i == 0 ? "" : ", ") + std::string(pageName(items[i]->page)) + "." + items[i]->name;
+    }
+    if (items.size() > shownCount) {
+        names += " and " + std::to_string(items.size() - shownCount) + " more";
+    }
+    return names;
+}
+
+// One printer's conversations with one model: its own state, link and clock.
+class PrinterSession : public LinkProvider {
+  public:
+    PrinterSession(const ModelProfile& profile, int modelCode, const Target& target,
+                   const SpoolerPrinter* spooler, const JobOptions& options)
+        : clock(options.pauseDivisor),
+          library(target.port, options.bounds),
+          lanLink(profile, state.printer, library, clock, ui),
+          context{state, panel, *this, clock, ui},
+          spooler_(spooler) {
+        initProgramState(state, profile);
+        if (spooler != nullptr) {
+            // Its port decides: the mailbox, or the address in the port name.
+            state.printer = spooler->printer;
+        } else {
+            const std::string& address = target.address.empty() ? target.host : target.address;
+            state.printer.portState = PortState::NetworkPort;
+            state.printer.printerName = target.text;
+            state.printer.portName = profile.lan.addressRule == LanAddressRule::AfterUnderscore
+                                         ? "LAN_" + address
+                                         : address;
+        }
+        state.printer.modelCode = modelCode;
+    }
+    bool openMailbox() override {
+        if (spooler_ == nullptr || state.printer.portState != PortState::Ready || mailbox_)
+            return true;
+        mailbox_ = openMailboxConnection(*state.profile, *spooler_, clock);
+        if (!mailbox_) ui.messages.push_back("the port monitor's mailbox cannot be opened");
+        return mailbox_ != nullptr;
+    }
+    PrinterLink& link(ConnectionKind kind) override {
+        PrinterLink& inner = kind == ConnectionKind::Local && mailbox_ ? mailbox_->link() : lanLink;
+        if (!closing_ || closingInner_ != &inner) {
+            closingInner_ = &inner;
+            const bool lan = &inner == &lanLink;
+            closing_ = std::make_unique<ClosingLink>(
+                inner, clock,
+                [this](const Bytes& answer, ReadRequest request) {
+                    return answerComplete(answer, request);
+                },
+                [this, lan]() { return !lan || library.lastRead() == ReadOutcome::Data; },
+                library.bounds().transferMs);
+        }
+        return *closing_;
+    }
+
+    // Whether an answer holds everything its read asks for, judged with the
+    // model it names (a start-up answer) or this session's model.
+    bool answerComplete(const Bytes& answer, ReadRequest request) const {
+        const ModelProfile* profile = state.profile;
+        if (request == ReadRequest::StartUp) {
+            if (const ModelProfile* named = modelNamedBy(answer, nullptr, nullptr)) profile = named;
+        }
+        return answerContents(answer, request, *profile).complete();
+    }
+
+    // A new conversation: what the last one met is forgotten.
+    void beginConversation() {
+        ui.lastReply.clear();
+        ui.messages.clear();
+    }
+
+    // Takes the values of a start-up answer that another session received,
+    // as this session's read would have taken them.
+    void takeStartUpAnswer(const Bytes& answer) {
+        state.readValues = state.profile->catalogue->defaults();
+        DecodeTarget target{state.readValues, state.reportedModelCode, state.firmwareLevel, panel};
+        decodeAnswer(answer, ReadRequest::StartUp, *state.profile, state.printer.modelCode, target,
+                     nullptr);
+        state.settingValues = state.readValues;
+        ui.lastReply = answer;
+    }
+
+    ValueSet values() const {
+        ValueSet set;
+        set.profile = state.profile;
+        set.panel = panel;
+        set.values = state.settingValues;
+        set.firmwareLevel = state.firmwareLevel;
+        set.modelCode = state.printer.modelCode;
+        set.fromPrinter = true;
+        return set;
+    }
+
+    // A failed conversation, named by what the link met.
+    JobResult failure(const char* doing) const {
+        JobResult failed;
+        failed.status = kUnreachable;
+        const Bytes& reply = ui.lastReply;
+        std::string why;
+        if (closing_ && closing_->refusedForStop()) {
+            failed.summary = "stopped";
+            why = "stopped on request; the conversation was closed";
+        } else if (library.outOfDescriptors()) {
+            failed.summary = "no descriptor";
+            why = "no file descriptor left (raise the limit, e.g. ulimit -n)";
+        } else if (library.lastRead() == ReadOutcome::Reset) {
+            failed.summary = "connection reset";
+            why = "the connection was reset by the printer's side";
+        } else if (!reply.empty() && findMarker(reply, 0, kModelMarker) >= reply.size() &&
+                   findMarker(reply, 0, kNvramMarker) >= reply.size()) {
+            failed.summary = "not understood";
+            why = "the answer (" + std::to_string(reply.size()) +
+                  " bytes) was not understood: it holds no settings";
+        } else if (!reply.empty()) {
+            failed.summary = "incomplete";
+            why = "the answer (" + std::to_string(reply.size()) +
+                  " bytes) lacks the settings; nothing was taken";
+        } else if (library.lastRead() == ReadOutcome::Closed) {
+            failed.summary = "connection closed";
+            why = "the printer's side closed the connection without an answer";
+        } else if (library.lastRead() == ReadOutcome::Silent) {
+            failed.summary = "no answer";
+            why = "the printer took the request and gave no answer";
+        } else {
+            failed.summary = "unreachable";
+            why = ui.messages.empty() ? std::string("no response") : ui.messages.back();
+        }
+        failed.reason = std::string(doing) + ": " + why;
+        return failed;
+    }
+
+    ProgramState state;
+    PanelType panel = PanelType::Led;
+    SteadyClock clock;
+    ConsoleUi ui;
+    SocketLanLibrary library;
+    LanLink lanLink;
+    ConversationContext context;
+
+  private:
+    const SpoolerPrinter* spooler_;
+    std::unique_ptr<MailboxConnection> mailbox_;
+    std::unique_ptr<ClosingLink> closing_;
+    PrinterLink* closingInner_ = nullptr;
+};
+
+// An answer that lacks records, or holds values in no list, is no read.
+bool incomplete(const PrinterSession& session, ReadRequest request, const ModelProfile& profile,
+                JobResult& failed) {
+    const Bytes& answer = session.ui.lastReply;
+    const AnswerContents contents = answerContents(answer, request, profile);
+    if (contents.complete() && contents.refused.empty()) return false;
+    failed = JobResult{};
+    failed.status = kUnreachable;
+    failed.summary = "incomplete";
+    std::string what;
+    if (!contents.missing.empty()) {
+        what = "lacks " + std::to_string(contents.missing.size()) + " of " +
+               std::to_string(profile.catalogue->itemCount()) +
+               " items: " + itemNames(contents.missing);
+    } else if (!contents.refused.empty()) {
+        what = "holds values in no list for " + itemNames(contents.refused);
+    } else {
+        what = "lacks the model or version answer";
+    }
+    std::string cause;
+    const ReadOutcome last = session.library.lastRead();
+    if (last == ReadOutcome::Reset) {
+        failed.summary = "connection reset";
+        cause = " (the connection was reset after " + std::to_string(answer.size()) + " bytes)";
+    } else if (last == ReadOutcome::Closed) {
+        cause = " (the printer's side closed the connection after " +
+                std::to_string(answer.size()) + " bytes)";
+    }
+    failed.reason = "incomplete read: the printer's answer " + what + cause + "; nothing was taken";
+    return true;
+}
+
 struct StartUp {
     std::unique_ptr<SpoolerPrinter> spooler;  // printer:NAME; outlives the session
     std::unique_ptr<PrinterSession> session;
     JobResult failed;  // when session is null
 };
 
-// The start-up read with the model of --model, or first with any model and
-// then, when the printer answers another one, with the model it names.
+StartUp failedStartUp(StartUp start, JobResult failed, const LineSink& say) {
+    start.session.reset();
+    start.failed = std::move(failed);
+    say(start.failed.reason);
+    return start;
+}
+
+// The start-up read with the model of --model (or of the spooler's
+// driver), otherwise with the first model. When the printer answers
+// another model, its answer is taken with that model's profile: no second
+// conversation is opened.
 StartUp startUp(const Target& target, const JobOptions& options, const LineSink& say) {
     StartUp start;
     const ModelProfile* profile = options.model ? options.model : allProfiles().front();
@@ -208,10 +404,11 @@ StartUp startUp(const Target& target, const JobOptions& options, const LineSink&
         std::string error;
         int status = kUnreachable;
         if (!findSpoolerPrinter(target.spoolerName, options.model, *start.spooler, error, status)) {
-            start.failed.status = status;
-            start.failed.summary = status == kUsage ? "not found" : "not ready";
-            say("not used: " + error);
-            return start;
+            JobResult failed;
+            failed.status = status;
+            failed.summary = status == kUsage ? "not found" : "not ready";
+            failed.reason = "not used: " + error;
+            return failedStartUp(std::move(start), failed, say);
         }
         if (options.model == nullptr && start.spooler->driverModel != nullptr) {
             profile = start.spooler->driverModel;
@@ -219,45 +416,38 @@ StartUp startUp(const Target& target, const JobOptions& options, const LineSink&
         const int driverCode = modelCodeForDriver(*profile, start.spooler->printer.driverName);
         if (driverCode != kModelCodeUndecided) modelCode = driverCode;
     }
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        auto session = std::make_unique<PrinterSession>(*profile, modelCode, target,
-                                                        start.spooler.get(), options, say);
-        const ReadResult result = readSettings(ReadRequest::StartUp, session->context);
-        if (result == ReadResult::Done) {
-            start.session = std::move(session);
-            return start;
-        }
-        if (result == ReadResult::Failed) {
-            start.failed.status = kUnreachable;
-            start.failed.summary = "unreachable";
-            say("not reached: " + session->failure());
-            return start;
-        }
-        const std::string answer = modelAnswerOf(session->ui.lastReply);
-        const ModelProfile* next = nullptr;
-        const NamedCode* code = nullptr;
-        for (const ModelProfile* candidate : allProfiles()) {
-            if (options.model != nullptr && candidate != options.model) continue;
-            if ((code = answerOf(*candidate, answer)) != nullptr) {
-                next = candidate;
-                break;
-            }
-        }
-        if (next == nullptr) {
-            start.failed.status = kUsage;
-            start.failed.summary = "wrong model";
-            say(options.model ? "the printer answers model " + shown(answer) + ", not a " +
-                                    options.model->modelsServed + "; nothing was written"
-                              : "the printer answers model " + shown(answer) +
-                                    ", which no program serves; nothing was written");
-            return start;
-        }
-        profile = next;
-        modelCode = code->modelCode;
+    auto session =
+        std::make_unique<PrinterSession>(*profile, modelCode, target, start.spooler.get(), options);
+    const ReadResult result = readSettings(ReadRequest::StartUp, session->context);
+    if (result == ReadResult::Failed) {
+        return failedStartUp(std::move(start), session->failure("not read"), say);
     }
-    start.failed.status = kUnreachable;
-    start.failed.summary = "unreachable";
-    say("not reached: the model answer keeps changing");
+    const Bytes answer = session->ui.lastReply;
+    if (result == ReadResult::OtherModel) {
+        const NamedCode* code = nullptr;
+        const ModelProfile* named = modelNamedBy(answer, options.model, &code);
+        if (named == nullptr) {
+            JobResult failed;
+            failed.status = kRefused;
+            failed.summary = "wrong model";
+            failed.reason = options.model
+                                ? "the printer answers model " + shown(modelAnswerOf(answer)) +
+                                      ", not a " + options.model->modelsServed +
+                                      "; nothing was written"
+                                : "the printer answers model " + shown(modelAnswerOf(answer)) +
+                                      ", which no program serves; nothing was written";
+            return failedStartUp(std::move(start), failed, say);
+        }
+        auto other = std::make_unique<PrinterSession>(*named, code->modelCode, target,
+                                                      start.spooler.get(), options);
+        other->takeStartUpAnswer(answer);
+        session = std::move(other);
+    }
+    JobResult failed;
+    if (incomplete(*session, ReadRequest::StartUp, *session->state.profile, failed)) {
+        return failedStartUp(std::move(start), failed, say);
+    }
+    start.session = std::move(session);
     return start;
 }
 
@@ -269,16 +459,20 @@ JobResult readDone(PrinterSession& session) {
     return result;
 }
 
+JobResult failedWith(JobResult failed, const LineSink& say) {
+    say(failed.reason);
+    return failed;
+}
+
 // After the start-up read: one write conversation.
 JobResult writeAfterRead(const Target& target, const JobOptions& options, WriteRequest request,
                          const LineSink& say) {
     StartUp start = startUp(target, options, say);
     if (!start.session) return start.failed;
     JobResult result = readDone(*start.session);
+    start.session->beginConversation();
     if (!writeSettings(request, start.session->context)) {
-        result.status = kUnreachable;
-        result.summary = "failed";
-        say("not done: " + start.session->failure());
+        return failedWith(start.session->failure("not done"), say);
     }
     return result;
 }
@@ -307,22 +501,26 @@ JobResult applyToPrinter(const Target& target, const JobOptions& options, const 
     const SettingValues sent = file.values;
     const RuleContext rules{session.panel, session.state.firmwareLevel,
                             session.state.printer.modelCode};
+    session.beginConversation();
     if (!writeSettings(WriteRequest::Transferring, session.context)) {
-        JobResult failed;
-        failed.status = kUnreachable;
-        failed.summary = "failed";
-        say("not written: " + session.failure());
-        return failed;
+        return failedWith(session.failure("not written"), say);
     }
     JobResult result;
     result.summary = "written";
     if (!verify) return result;
 
+    JobResult failed;
+    session.beginConversation();
     if (readSettings(ReadRequest::Reading, session.context) != ReadResult::Done) {
-        result.status = kUnreachable;
-        result.summary = "written, not verified";
-        say("not verified: " + session.failure());
-        return result;
+        failed = session.failure("written, not verified");
+    } else if (incomplete(session, ReadRequest::Reading, *file.profile, failed)) {
+        failed.reason = "written, not verified: " + failed.reason;
+    } else {
+        failed.status = kOk;
+    }
+    if (failed.status != kOk) {
+        failed.summary = "written, not verified (" + failed.summary + ")";
+        return failedWith(failed, say);
     }
     result.read = session.values();
     const SettingCatalogue& catalogue = *file.profile->catalogue;
@@ -364,16 +562,23 @@ JobResult printList(const Target& target, const JobOptions& options, const LineS
 }
 
 FleetReport runFleet(const std::vector<Target>& targets, int jobs, const Job& job,
-                     const LineSink& out, const std::function<void(int, int)>& progress) {
+                     const LineSink& out, const std::function<void(int, int)>& progress,
+                     const WorkerStarter& startWorker) {
     FleetReport report;
     const int total = static_cast<int>(targets.size());
     report.results.resize(targets.size());
     report.seconds.resize(targets.size());
+    for (JobResult& result : report.results) {
+        result.status = kUnreachable;
+        result.summary = "not started";
+        result.reason = "stopped before this printer was started";
+    }
     std::mutex lock;
     std::atomic<int> next{0};
     int done = 0;
     auto worker = [&]() {
         for (;;) {
+            if (stopRequested()) return;
             const int index = next.fetch_add(1);
             if (index >= total) return;
             const Target& target = targets[static_cast<std::size_t>(index)];
@@ -393,7 +598,14 @@ FleetReport runFleet(const std::vector<Target>& targets, int jobs, const Job& jo
     };
     const int count = std::max(1, std::min(jobs, total));
     std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i) threads.emplace_back(worker);
+    for (int i = 0; i < count; ++i) {
+        try {
+            threads.push_back(startWorker ? startWorker(worker) : std::thread(worker));
+        } catch (const std::system_error&) {
+            break;  // the workers there are do the rest
+        }
+    }
+    if (threads.empty()) worker();
     for (std::thread& thread : threads) thread.join();
     return report;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/setting_views.h"
@@ -15,25 +16,34 @@
 namespace panset {
 namespace cli {
 
-// Exit statuses of the program.
-enum ExitStatus : int { kOk = 0, kDiffers = 1, kUsage = 2, kUnreachable = 3 };
+// Exit statuses of the program: 1 for differences and for what a printer
+// refused (a value, or a conversation with a printer of another model), 3
+// for a printer not reached or not read completely.
+enum ExitStatus : int { kOk = 0, kDiffers = 1, kRefused = 1, kUsage = 2, kUnreachable = 3 };
 
 // A printer as named on the command line: lan:ADDRESS or lan:ADDRESS:PORT,
 // or on Windows printer:NAME, a printer of the spooler.
 struct Target {
-    std::string text;  // as given
-    std::string host;
+    std::string text;     // as given
+    std::string host;     // as given
+    std::string address;  // the IPv4 address the host names, once resolved
     int port = 9100;
     std::string spoolerName;  // printer:NAME; empty for lan: targets
 };
+// The syntax alone: a malformed IPv4 address, an IPv6 literal, a bad port
+// or a host that cannot travel in a port name are refused here.
 bool parseTarget(const std::string& text, Target& target, std::string& error);
+// Looks a lan: target's host up (nothing to do for other targets); false
+// with "cannot resolve ..." when it names no IPv4 address.
+bool resolveTarget(Target& target, std::string& error);
 // Whether an argument names a printer rather than a file.
 bool looksLikeTarget(const std::string& text);
 
 // What happened to one printer.
 struct JobResult {
     int status = kOk;
-    std::string summary;  // "ok", "unreachable", "refused 1 item" ...
+    std::string summary;  // "ok", "unreachable", "incomplete", "refused 1 item" ...
+    std::string reason;   // why it failed, one line
     ValueSet read;        // the values of the last read
 };
 
@@ -43,6 +53,8 @@ using LineSink = std::function<void(const std::string& line)>;
 struct JobOptions {
     const ModelProfile* model = nullptr;  // --model; nullptr: the printer's answer decides
     SocketBounds bounds;
+    // The protocol's pauses are divided by this; only tests shorten them.
+    int pauseDivisor = 1;
 };
 
 // The start-up read: the printer's model, options, firmware level and values.
@@ -58,14 +70,21 @@ JobResult applyToPrinter(const Target& target, const JobOptions& options, const 
 JobResult defaultPrinter(const Target& target, const JobOptions& options, const LineSink& say);
 JobResult printList(const Target& target, const JobOptions& options, const LineSink& say);
 
-// Runs `job` for every target, at most `jobs` at a time; results in target order.
+// Runs `job` for every target, at most `jobs` at a time; results in target
+// order. After a stop request no new target is started (those get the
+// result "not started"). A worker thread that cannot be had is done
+// without: the run goes on with the workers it has, and with none the
+// calling thread does the work.
 using Job = std::function<JobResult(const Target& target, const LineSink& say)>;
 struct FleetReport {
     std::vector<JobResult> results;
     std::vector<double> seconds;
 };
+// Starts a worker; throws std::system_error when no thread can be had.
+using WorkerStarter = std::function<std::thread(std::function<void()> work)>;
 FleetReport runFleet(const std::vector<Target>& targets, int jobs, const Job& job,
-                     const LineSink& out, const std::function<void(int done, int total)>& progress);
+                     const LineSink& out, const std::function<void(int done, int total)>& progress,
+                     const WorkerStarter& startWorker = {});
 
 }  // namespace cli
 }  // namespace panset

@@ -33,8 +33,9 @@ bool cleanup() { return true; }
 
 bool resolve(const std::string& host, std::uint32_t& address) { return lookUpIpv4(host, address); }
 
-Socket openNonBlocking() {
+Socket openNonBlocking(bool& noDescriptor) {
     const int s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    noDescriptor = s < 0 && (errno == EMFILE || errno == ENFILE);
     if (s < 0) return kNoSocket;
     const int flags = fcntl(s, F_GETFL, 0);
     if (flags < 0 || fcntl(s, F_SETFL, flags | O_NONBLOCK) != 0) {
@@ -81,14 +82,21 @@ bool waitFor(Socket s, Wait what, int ms) {
 
 Transfer send(Socket s, const std::uint8_t* bytes, std::size_t count, std::size_t& sent) {
     const ssize_t n = ::send(asFd(s), bytes, count, MSG_NOSIGNAL);
-    if (n < 0) return wouldBlock() ? Transfer::WouldBlock : Transfer::Failed;
+    if (n < 0) {
+        if (wouldBlock()) return Transfer::WouldBlock;
+        return errno == ECONNRESET || errno == EPIPE ? Transfer::Reset : Transfer::Failed;
+    }
     sent = static_cast<std::size_t>(n);
     return Transfer::Done;
 }
 
 Transfer receive(Socket s, std::uint8_t* buffer, std::size_t capacity, std::size_t& received) {
     const ssize_t n = ::recv(asFd(s), buffer, capacity, 0);
-    if (n < 0) return wouldBlock() ? Transfer::WouldBlock : Transfer::Failed;
+    if (n < 0) {
+        if (wouldBlock()) return Transfer::WouldBlock;
+        return errno == ECONNRESET ? Transfer::Reset : Transfer::Failed;
+    }
+    if (n == 0 && capacity > 0) return Transfer::Closed;
     received = static_cast<std::size_t>(n);
     return Transfer::Done;
 }

@@ -19,8 +19,9 @@ constexpr Socket kNoSocket = -1;
 enum class Wait { Readable, Writable };
 
 // What a send or a receive did: moved bytes, found nothing to do yet (the
-// call may be tried again), or failed.
-enum class Transfer { Done, WouldBlock, Failed };
+// call may be tried again), found the connection closed by the peer (a
+// receive) or reset, or failed otherwise.
+enum class Transfer { Done, WouldBlock, Closed, Reset, Failed };
 
 // The start and end of the process's use of sockets.
 bool startup();
@@ -30,8 +31,9 @@ bool cleanup();
 // names none.
 bool resolve(const std::string& host, std::uint32_t& address);
 
-// A non-blocking TCP socket; kNoSocket when none can be had.
-Socket openNonBlocking();
+// A non-blocking TCP socket; kNoSocket when none can be had, with
+// `noDescriptor` set when the process or the system has no descriptor left.
+Socket openNonBlocking(bool& noDescriptor);
 
 enum class Connect { Made, Pending, Failed };
 // Starts connecting to address:port (port in host order).

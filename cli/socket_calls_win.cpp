@@ -25,8 +25,9 @@ bool cleanup() { return WSACleanup() == 0; }
 
 bool resolve(const std::string& host, std::uint32_t& address) { return lookUpIpv4(host, address); }
 
-Socket openNonBlocking() {
+Socket openNonBlocking(bool& noDescriptor) {
     const SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    noDescriptor = s == INVALID_SOCKET && WSAGetLastError() == WSAEMFILE;
     if (s == INVALID_SOCKET) return kNoSocket;
     u_long on = 1;
     if (ioctlsocket(s, FIONBIO, &on) != 0) {
@@ -61,7 +62,9 @@ Transfer send(Socket s, const std::uint8_t* bytes, std::size_t count, std::size_
     const int n =
         ::send(asSocket(s), reinterpret_cast<const char*>(bytes), static_cast<int>(count), 0);
     if (n == SOCKET_ERROR) {
-        return WSAGetLastError() == WSAEWOULDBLOCK ? Transfer::WouldBlock : Transfer::Failed;
+        const int error = WSAGetLastError();
+        if (error == WSAEWOULDBLOCK) return Transfer::WouldBlock;
+        return error == WSAECONNRESET ? Transfer::Reset : Transfer::Failed;
     }
     sent = static_cast<std::size_t>(n);
     return Transfer::Done;
@@ -70,8 +73,11 @@ Transfer send(Socket s, const std::uint8_t* bytes, std::size_t count, std::size_
 Transfer receive(Socket s, std::uint8_t* buffer, std::size_t capacity, std::size_t& received) {
     const int n = recv(asSocket(s), reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0);
     if (n == SOCKET_ERROR) {
-        return WSAGetLastError() == WSAEWOULDBLOCK ? Transfer::WouldBlock : Transfer::Failed;
+        const int error = WSAGetLastError();
+        if (error == WSAEWOULDBLOCK) return Transfer::WouldBlock;
+        return error == WSAECONNRESET ? Transfer::Reset : Transfer::Failed;
     }
+    if (n == 0 && capacity > 0) return Transfer::Closed;
     received = static_cast<std::size_t>(n);
     return Transfer::Done;
 }

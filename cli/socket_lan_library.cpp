@@ -25,7 +25,8 @@ std::intptr_t SocketLanLibrary::openPort(const std::string& address) {
     if (address.empty()) return -1;
     std::uint32_t ipv4 = 0;
     if (!sockets::resolve(address, ipv4)) return -1;
-    const sockets::Socket s = sockets::openNonBlocking();
+    lastRead_ = ReadOutcome::None;
+    const sockets::Socket s = sockets::openNonBlocking(outOfDescriptors_);
     if (s == sockets::kNoSocket) return -1;
     const sockets::Connect started = sockets::startConnect(s, ipv4, port_);
     const bool connected =
@@ -45,7 +46,7 @@ bool SocketLanLibrary::writePort(std::intptr_t port, const std::uint8_t* bytes, 
         std::size_t n = 0;
         const sockets::Transfer result = sockets::send(port, bytes + sent, count - sent, n);
         if (result == sockets::Transfer::WouldBlock) continue;
-        if (result == sockets::Transfer::Failed) return false;
+        if (result != sockets::Transfer::Done) return false;
         sent += n;
     }
     return true;
@@ -54,12 +55,30 @@ bool SocketLanLibrary::writePort(std::intptr_t port, const std::uint8_t* bytes, 
 bool SocketLanLibrary::readPort(std::intptr_t port, std::uint8_t* buffer, std::size_t capacity,
                                 std::size_t& received) {
     received = 0;
-    if (!sockets::waitFor(port, sockets::Wait::Readable, bounds_.transferMs)) return true;
+    if (!sockets::waitFor(port, sockets::Wait::Readable, bounds_.transferMs)) {
+        lastRead_ = ReadOutcome::Silent;
+        return true;
+    }
     std::size_t n = 0;
-    const sockets::Transfer result = sockets::receive(port, buffer, capacity, n);
-    if (result == sockets::Transfer::Failed) return false;
-    received = n;
-    return true;
+    switch (sockets::receive(port, buffer, capacity, n)) {
+        case sockets::Transfer::Done:
+            lastRead_ = n > 0 ? ReadOutcome::Data : ReadOutcome::Silent;
+            received = n;
+            return true;
+        case sockets::Transfer::WouldBlock:
+            lastRead_ = ReadOutcome::Silent;
+            return true;
+        case sockets::Transfer::Closed:
+            lastRead_ = ReadOutcome::Closed;
+            return true;
+        case sockets::Transfer::Reset:
+            lastRead_ = ReadOutcome::Reset;
+            return false;
+        case sockets::Transfer::Failed:
+            break;
+    }
+    lastRead_ = ReadOutcome::Failed;
+    return false;
 }
 
 bool SocketLanLibrary::closePort(std::intptr_t port) { return sockets::close(port); }

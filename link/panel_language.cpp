@@ -107,7 +107,10 @@ std::size_t scanVersion(const Bytes& answer, std::size_t from, const ModelProfil
 }
 
 bool scanSettings(const Bytes& answer, std::size_t from, const SettingCatalogue& catalogue,
-                  SettingValues& readValues, PanelType panel, const RefusedItem& refused) {
+                  SettingValues& readValues, PanelType panel, const RefusedItem& refused,
+                  std::vector<RecordSeen>* seen) {
+    if (seen != nullptr)
+        seen->assign(static_cast<std::size_t>(catalogue.itemCount()), RecordSeen::None);
     const std::size_t hit = findMarker(answer, from, kNvramMarker);
     if (hit >= answer.size()) return false;
     readValues = catalogue.defaults();
@@ -129,8 +132,9 @@ bool scanSettings(const Bytes& answer, std::size_t from, const SettingCatalogue&
                 position += kCellStride;
                 const OptionList* list = catalogue.optionList(item->valueIndex, readValues, panel);
                 bool found = false;
-                if (list != nullptr && position <= answer.size() &&
-                    answer.size() - position >= kOptionTextLength) {
+                const bool whole =
+                    position <= answer.size() && answer.size() - position >= kOptionTextLength;
+                if (list != nullptr && whole) {
                     const std::string text(reinterpret_cast<const char*>(answer.data() + position),
                                            kOptionTextLength);
                     const auto entry = std::find(list->begin(), list->end(), text);
@@ -139,6 +143,10 @@ bool scanSettings(const Bytes& answer, std::size_t from, const SettingCatalogue&
                             static_cast<std::uint8_t>(entry - list->begin());
                         found = true;
                     }
+                }
+                if (seen != nullptr && whole) {
+                    (*seen)[static_cast<std::size_t>(item->valueIndex)] =
+                        found ? RecordSeen::Taken : RecordSeen::Refused;
                 }
                 if (found) {
                     position += kCellStride;
@@ -172,6 +180,40 @@ DecodeResult decodeAnswer(const Bytes& answer, ReadRequest request, const ModelP
     result.nvramSeen = scanSettings(answer, position, *profile.catalogue, target.readValues,
                                     target.panel, refused);
     return result;
+}
+
+bool AnswerContents::complete() const {
+    return nvramSeen && missing.empty() && (!startUp || (modelSeen && versionSeen));
+}
+
+AnswerContents answerContents(const Bytes& answer, ReadRequest request,
+                              const ModelProfile& profile) {
+    AnswerContents contents;
+    SettingValues values = profile.catalogue->defaults();
+    int reported = 0;
+    int firmware = 0;
+    PanelType panel = PanelType::Led;
+    std::size_t position = 0;
+    contents.startUp = request == ReadRequest::StartUp;
+    if (contents.startUp) {
+        const ModelCheck model = checkModel(answer, profile, reported);
+        contents.modelSeen = model.markerFound && answer.size() - model.position >= kCellLength;
+        position = model.position;
+        if (profile.traits.asksOptions) position = scanOptions(answer, position, panel);
+        const std::size_t version = scanVersion(answer, position, profile, firmware);
+        contents.versionSeen =
+            version < answer.size() && answer.size() - version >= kCellStride + 3;
+        position = version;
+    }
+    std::vector<RecordSeen> seen;
+    contents.nvramSeen =
+        scanSettings(answer, position, *profile.catalogue, values, panel, nullptr, &seen);
+    for (const SettingItem& item : profile.catalogue->items()) {
+        const RecordSeen what = seen[static_cast<std::size_t>(item.valueIndex)];
+        if (what == RecordSeen::None) contents.missing.push_back(&item);
+        if (what == RecordSeen::Refused) contents.refused.push_back(&item);
+    }
+    return contents;
 }
 
 std::string itemErrorText(const SettingItem& item) { return itemErrorMessage(item.name); }

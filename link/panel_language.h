@@ -88,10 +88,16 @@ std::size_t scanVersion(const Bytes& answer, std::size_t from, const ModelProfil
 // Firmware level of a three-character version code.
 int firmwareLevelOf(const ModelProfile& profile, const std::string& code);
 
+// What a settings scan found of one item: no whole record, a record whose
+// value was taken, or a whole record whose value is in no list.
+enum class RecordSeen : std::uint8_t { None, Taken, Refused };
+
 // Settings scan from `from`. Returns true when the "?NVRAM  " marker was
-// seen (ReadValues then start from the defaults).
+// seen (ReadValues then start from the defaults). `seen`, when given, is
+// sized to the catalogue and tells per item what the answer held of it.
 bool scanSettings(const Bytes& answer, std::size_t from, const SettingCatalogue& catalogue,
-                  SettingValues& readValues, PanelType panel, const RefusedItem& refused);
+                  SettingValues& readValues, PanelType panel, const RefusedItem& refused,
+                  std::vector<RecordSeen>* seen = nullptr);
 
 // The whole decoding of a read. The start-up read runs the model check, the
 // option scan (not in PANSET), the version scan and the settings scan, each
@@ -102,6 +108,22 @@ struct DecodeResult {
 };
 DecodeResult decodeAnswer(const Bytes& answer, ReadRequest request, const ModelProfile& profile,
                           int selectedModelCode, DecodeTarget target, const RefusedItem& refused);
+
+// What an answer holds, judged with the profile of the model it names (a
+// start-up answer) or of the read's own model: the markers, and the items
+// with no whole record or with a value in no list. A complete answer holds
+// the markers of its request and a whole record of every item.
+struct AnswerContents {
+    bool startUp = false;
+    bool modelSeen = false;    // the model marker and a whole answer cell
+    bool versionSeen = false;  // the version marker and a whole code
+    bool nvramSeen = false;
+    std::vector<const SettingItem*> missing;
+    std::vector<const SettingItem*> refused;
+    bool complete() const;
+};
+AnswerContents answerContents(const Bytes& answer, ReadRequest request,
+                              const ModelProfile& profile);
 
 // What the transfer stream depends on besides the values.
 using TransferContext = RuleContext;

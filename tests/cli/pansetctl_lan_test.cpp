@@ -116,7 +116,7 @@ TEST(PansetctlLan, AFileOfAnotherModelIsRefusedBeforeAnythingIsWritten) {
     CliDir dir;
     const std::string file = dir.write("a2.a2f", profilePanseta2().catalogue->defaults());
     const auto apply = runCli({"apply", file, "lan:127.0.12.4"});
-    EXPECT_EQ(apply.code, 2);
+    EXPECT_EQ(apply.code, 1);
     EXPECT_THAT(apply.out, HasSubstr("the printer answers model \"TR5300\", not a TR5100Ace"));
     server->withPrinter([&](PrinterSimulator& printer) {
         EXPECT_EQ(printer.saves, 0);
@@ -145,12 +145,13 @@ TEST(PansetctlLan, AFleetOfSixteenFourAtATimeWithOneSilent) {
         const int lists = servers[i]->withPrinter([](PrinterSimulator& p) { return p.lists; });
         EXPECT_EQ(lists, i == silent ? 0 : 1) << target;
         // The summary row of every printer.
-        const std::string result = i == silent ? "unreachable" : "list printed";
+        const std::string result = i == silent ? "no answer" : "list printed";
         EXPECT_THAT(run.out,
                     HasSubstr("\n" + target + std::string(17 - target.size(), ' ') + result))
             << target;
     }
-    EXPECT_THAT(run.out, HasSubstr("lan:127.0.12.41: not reached: "));
+    EXPECT_THAT(run.out, HasSubstr("lan:127.0.12.41: not read: the printer took the request and "
+                                   "gave no answer"));
 }
 
 }  // namespace

@@ -19,6 +19,16 @@ CliRun runCli(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
+CliRun runCliQuick(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    cli::RunSettings settings;
+    settings.pauseDivisor = 20;
+    settings.connectMs = 500;
+    settings.transferMs = 1500;
+    const int code = cli::runPansetctl(args, out, err, settings);
+    return {code, out.str(), err.str()};
+}
+
 int indexOf(const ModelProfile& profile, PageId page, const std::string& name) {
     for (const SettingItem* item : profile.catalogue->pageItems(page)) {
         if (item->name == name) return item->valueIndex;

@@ -16,6 +16,9 @@ struct CliRun {
     std::string err;
 };
 CliRun runCli(const std::vector<std::string>& args);
+// The same with the protocol's pauses cut twentyfold and the waits for a
+// printer shortened (half a second to connect, 1.5 s for an answer).
+CliRun runCliQuick(const std::vector<std::string>& args);
 
 // The valueIndex of the item `name` on `page`.
 int indexOf(const ModelProfile& profile, PageId page, const std::string& name);

@@ -8,17 +8,31 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tools/simulator/printer_simulator.h"
 
 namespace panset {
 namespace testing_support {
 
+// How the server delivers the printer's answers (to the queries of a read).
+enum class AnswerFault {
+    None,
+    Split,        // in two halves, the second `delayMs` later
+    Drip,         // in eight pieces, `delayMs` apart
+    CloseMidway,  // the first half, then the connection is closed
+    ResetMidway,  // the first half, then the connection is reset
+    Garbage,      // as many bytes that are no answer
+};
+
 struct TcpServerOptions {
     std::string address = "127.0.0.1";
     int port = 9100;
     bool silent = false;
     int lifetimeMs = 300000;
+    AnswerFault fault = AnswerFault::None;
+    int delayMs = 0;
+    int faultFromAnswer = 0;  // answers before this one are whole
 };
 
 // Connections open at the same time over every server of the process.
@@ -45,10 +59,18 @@ class TcpPrintServer {
         return f(printer_);
     }
     int connections() const { return connections_.load(); }
+    // The bytes of each connection as they arrived, under the server's lock.
+    std::vector<std::string> conversations() {
+        std::lock_guard<std::mutex> hold(lock_);
+        return conversations_;
+    }
 
   private:
     void serve();
     void serveConnection(int socket);
+    // False when the connection ended with the answer.
+    bool deliver(int connection, const Bytes& answer);
+    void pause(int connection, int ms);
 
     PrinterSimulator printer_;
     TcpServerOptions options_;
@@ -57,6 +79,8 @@ class TcpPrintServer {
     int listener_ = -1;
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
+    std::vector<std::string> conversations_;
+    int answers_ = 0;
     std::thread thread_;
 };
 

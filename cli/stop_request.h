@@ -1,0 +1,33 @@
+// A request to stop the run: Ctrl-C, SIGTERM (Ctrl-Break on Windows) or an
+// output nobody reads any more. Once it is made no new printer is started,
+// and every running conversation ends with its closing block at its next
+// step. A second signal ends the process at once.
+#pragma once
+
+namespace panset {
+namespace cli {
+
+// Why the run stops.
+enum class StopReason : int {
+    None = 0,
+    Interrupt,    // SIGINT, Ctrl-C, Ctrl-Break
+    Terminate,    // SIGTERM, the console closing
+    OutputClosed  // a write of the report failed
+};
+
+// Safe to call from a signal handler. The first reason made stays.
+void requestStop(StopReason reason);
+bool stopRequested();
+StopReason stopReason();
+// The exit status of a stopped run: 130, 143, or 2 for a lost output.
+int stoppedExitStatus();
+// Forgets a request (each in-process run starts afresh).
+void clearStopRequest();
+
+// Installs the handlers of the platform: SIGINT and SIGTERM make the
+// request (a second one ends the process), SIGPIPE is ignored so that a
+// closed pipe shows as a failed write; on Windows the console handler.
+void installStopHandlers();
+
+}  // namespace cli
+}  // namespace panset
