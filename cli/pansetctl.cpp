@@ -348,7 +348,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const RunSettings& settings) {
     clearStopRequest();
-    const int status = runCommand(args, out, err, settings);
+    int status = runCommand(args, out, err, settings);
+    if (!out.flush()) requestStop(StopReason::OutputClosed);
     if (!stopRequested()) return status;
     err << (stopReason() == StopReason::OutputClosed
                 ? "pansetctl: the output cannot be written; no further printer was started, "
