@@ -127,8 +127,8 @@ std::string withExtension(const std::string& path, const ModelProfile& profile, 
     const std::string ext = settingFileExtension(profile, panel);
     if (std::filesystem::path(path).has_extension()) {
         const auto kind = fileKindOf(path);
-        if (kind && (kind->profile != &profile ||
-                     settingFileExtension(*kind->profile, kind->panel) != ext)) {
+        if (!kind || kind->profile != &profile ||
+            settingFileExtension(*kind->profile, kind->panel) != ext) {
             throw InputError{path + ": the settings of this printer go in a ." + ext + " file"};
         }
         return path;
@@ -166,8 +166,9 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
     std::string outputFile;
     auto* read = app.add_subcommand("read", "Read a printer's settings (the start-up read)");
     read->add_option("TARGET", target, targetHelp)->required();
-    read->add_option("-o,--output", outputFile,
-                     "Write a setting file of the printer's model (extension added when absent)");
+    auto* output = read->add_option(
+        "-o,--output", outputFile,
+        "Write a setting file of the printer's model (extension added when absent)");
     read->add_option("--format", format, "table or json")->check(formats);
     read->add_option("--model", model, "The model to expect (default: the printer's answer)");
 
@@ -257,6 +258,10 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
 
         if (read->parsed()) {
             const Target printer = targetOf(target);
+            // A file that cannot be written is found before the printer is read.
+            std::string outputError;
+            if (output->count() > 0 && !checkOutputPath(outputFile, options.model, outputError))
+                throw InputError{outputError};
             JobResult result = readPrinter(printer, options, lineTo(err));
             if (result.status != kOk) return result.status;
             if (!outputFile.empty()) {
