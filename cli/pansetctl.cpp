@@ -281,8 +281,12 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
         }
 
         if (show->parsed()) {
-            printValues(io, loadFile(file, options.model), format);
-            return kOk;
+            const ValueSet values = loadFile(file, options.model);
+            printValues(io, values, format);
+            const auto invalid = invalidItems(values);
+            if (invalid.empty()) return kOk;
+            err << "pansetctl: " << file << ": " << invalidItemsText(values, invalid) << "\n";
+            return kDiffers;
         }
 
         if (diff->parsed()) {
@@ -318,6 +322,13 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
 
         if (apply->parsed()) {
             const ValueSet values = loadFile(file, options.model);
+            // The transfer stream leaves such items out: the printers would
+            // keep their own values while the run reported success.
+            const auto invalid = invalidItems(values);
+            if (!invalid.empty()) {
+                throw InputError{file + ": " + invalidItemsText(values, invalid) +
+                                 "; nothing was sent"};
+            }
             return runOnFleet(io, targets, jobs, [&](const Target& t, const LineSink& say) {
                 return applyToPrinter(t, options, values, verify, say);
             });

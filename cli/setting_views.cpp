@@ -135,13 +135,52 @@ std::optional<std::string> valueText(const ValueSet& set, const SettingItem& ite
     return trimRight(*text);
 }
 
+namespace {
+
+int byteOf(const ValueSet& set, const SettingItem& item) {
+    const auto index = static_cast<std::size_t>(item.valueIndex);
+    return index < set.values.size() ? set.values[index] : -1;
+}
+
+std::string qualified(const SettingItem& item) {
+    return std::string(pageName(item.page)) + "." + item.name;
+}
+
+// Items named in full in a message; the rest are counted.
+constexpr std::size_t kItemsNamed = 5;
+
+}  // namespace
+
+std::vector<const SettingItem*> invalidItems(const ValueSet& set) {
+    std::vector<const SettingItem*> invalid;
+    for (int page = 0; page < kPageCount; ++page) {
+        for (const SettingItem* item : set.profile->catalogue->pageItems(static_cast<PageId>(page)))
+            if (!valueText(set, *item)) invalid.push_back(item);
+    }
+    return invalid;
+}
+
+std::string invalidItemsText(const ValueSet& set, const std::vector<const SettingItem*>& items) {
+    std::string text = std::to_string(items.size()) +
+                       (items.size() == 1 ? " item holds a value outside its option list:"
+                                          : " items hold values outside their option lists:");
+    for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i) {
+        text += (i == 0 ? " " : ", ") + qualified(*items[i]) + " (" +
+                std::to_string(byteOf(set, *items[i])) + ")";
+    }
+    if (items.size() > kItemsNamed)
+        text += " and " + std::to_string(items.size() - kItemsNamed) + " more";
+    return text;
+}
+
 std::string tableView(const ValueSet& set) {
     std::ostringstream out;
     for (int page = 0; page < kPageCount; ++page) {
         const PageId id = static_cast<PageId>(page);
         for (const SettingItem* item : set.profile->catalogue->pageItems(id)) {
             const auto value = valueText(set, *item);
-            out << padTo(pageName(id), 10) << padTo(item->name, 9) << value.value_or("-") << "\n";
+            out << padTo(pageName(id), 10) << padTo(item->name, 9)
+                << value.value_or("INVALID (" + std::to_string(byteOf(set, *item)) + ")") << "\n";
         }
     }
     return out.str();
@@ -169,7 +208,13 @@ nlohmann::ordered_json jsonView(const ValueSet& set) {
         }
         pages[pageName(id)] = items;
     }
+    const auto invalid = invalidItems(set);
+    view["valid"] = invalid.empty();
     view["items"] = pages;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const SettingItem* item : invalid)
+        list.push_back({{"item", qualified(*item)}, {"byte", byteOf(set, *item)}});
+    view["invalid"] = list;
     return view;
 }
 
@@ -217,10 +262,6 @@ const SettingItem* findItem(const SettingCatalogue& catalogue, const std::string
         }
     }
     return nullptr;
-}
-
-std::string qualified(const SettingItem& item) {
-    return std::string(pageName(item.page)) + "." + item.name;
 }
 
 bool isEmulate(const SettingItem& item) { return item.emulateIndex == item.valueIndex; }

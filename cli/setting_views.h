@@ -45,7 +45,17 @@ const char* pageName(PageId page);
 // or nothing when the byte has no entry in the item's current list.
 std::optional<std::string> valueText(const ValueSet& set, const SettingItem& item);
 
-// Every item page by page: "PAGE  ITEM  VALUE" lines, and the JSON view.
+// The items, page by page, whose byte is no index of their current option
+// list: the pages show no selection for them and the transfer stream leaves
+// them out, so such a set is not what it seems to be.
+std::vector<const SettingItem*> invalidItems(const ValueSet& set);
+// "N items hold values outside their lists: PAGE.ITEM (BYTE), ..." naming
+// the first few of `items`.
+std::string invalidItemsText(const ValueSet& set, const std::vector<const SettingItem*>& items);
+
+// Every item page by page: "PAGE  ITEM  VALUE" lines ("INVALID (BYTE)" for
+// a byte outside the list), and the JSON view ("valid" and the "invalid"
+// items beside the values, which are null for those items).
 std::string tableView(const ValueSet& set);
 nlohmann::ordered_json jsonView(const ValueSet& set);
 

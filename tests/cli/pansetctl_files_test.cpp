@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/pansetctl.h"
+#include "cli/setting_views.h"
 #include "tests/cli/support/cli_run.h"
 
 namespace panset {
@@ -209,6 +210,71 @@ TEST_F(PansetctlFiles, AFileOfAnotherSizeThanItsModelsIsRefusedAndKept) {
         EXPECT_EQ(set.code, 2) << c.name;
         EXPECT_THAT(set.err, HasSubstr(c.message));
         EXPECT_EQ(dir.read(c.name), c.bytes);
+    }
+}
+
+TEST_F(PansetctlFiles, ValuesOutsideTheirListsAreShownAsInvalid) {
+    const int lock = indexOf(a2, PageId::Config, "LOCK");
+    SettingValues oneBad = a2.catalogue->defaults();
+    oneBad[lock] = 200;
+    struct Case {
+        std::string name;
+        SettingValues bytes;
+        std::size_t invalid;
+        std::string line;
+        std::string message;
+        std::string firstItem;
+        int firstByte;
+    };
+    const Case cases[] = {
+        {"blank.a2f", SettingValues(137, 0xFF), 137, "MENU1     EMULATE  INVALID (255)\n",
+         "137 items hold values outside their option lists: MENU1.EMULATE (255), MENU1.FONT "
+         "(255), MENU1.QUALITY (255), MENU1.PITCH (255), MENU1.LINE SP (255) and 132 more",
+         "MENU1.EMULATE", 255},
+        {"one.a2f", oneBad, 1, "CONFIG    LOCK     INVALID (200)\n",
+         "1 item holds a value outside its option list: CONFIG.LOCK (200)\n", "CONFIG.LOCK", 200},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir.write(c.name, c.bytes);
+        const auto table = runCli({"show", file});
+        EXPECT_EQ(table.code, 1) << c.name;
+        EXPECT_THAT(table.out, HasSubstr(c.line));
+        EXPECT_THAT(table.err, HasSubstr(c.message));
+
+        const auto json = runCli({"show", file, "--format", "json"});
+        EXPECT_EQ(json.code, 1) << c.name;
+        const auto view = nlohmann::json::parse(json.out);
+        EXPECT_EQ(view.value("valid", true), false);
+        ASSERT_TRUE(view.contains("invalid"));
+        ASSERT_EQ(view["invalid"].size(), c.invalid);
+        EXPECT_EQ(view["invalid"][0]["item"], c.firstItem);
+        EXPECT_EQ(view["invalid"][0]["byte"], c.firstByte);
+        EXPECT_TRUE(view["items"]["CONFIG"]["LOCK"].is_null());
+    }
+}
+
+// Every model's defaults, and every emulation a menu can be set to, show
+// as valid: a false alarm would make apply refuse good files.
+TEST_F(PansetctlFiles, DefaultsAndEveryEmulationOfEveryModelAreValid) {
+    for (const ModelProfile* profile : allProfiles()) {
+        for (PanelType panel : {PanelType::Led, PanelType::Lcd}) {
+            const std::string name = "defaults." + settingFileExtension(*profile, panel);
+            const std::string file = dir.write(name, profile->catalogue->defaults());
+            const auto shown = runCli({"show", file, "--format", "json"});
+            EXPECT_EQ(shown.code, 0) << name << shown.err;
+            EXPECT_EQ(nlohmann::json::parse(shown.out)["valid"], true) << name;
+            for (const SettingItem& item : profile->catalogue->items()) {
+                if (item.emulateIndex != item.valueIndex) continue;
+                for (const OptionText& option : *item.lists[0]) {
+                    const std::string change =
+                        std::string(cli::pageName(item.page)) + "." + item.name + "=" + option;
+                    ASSERT_EQ(runCli({"set", file, change}).code, 0) << name << " " << change;
+                    const auto after = runCli({"show", file});
+                    EXPECT_EQ(after.code, 0) << name << " " << change << "\n" << after.err;
+                    EXPECT_THAT(after.out, testing::Not(HasSubstr("INVALID")));
+                }
+            }
+        }
     }
 }
 
