@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
+#include <system_error>
 
 #include "cli/printer_jobs.h"
 #include "cli/setting_views.h"
@@ -136,10 +138,8 @@ std::string withExtension(const std::string& path, const ModelProfile& profile, 
     return path + "." + ext;
 }
 
-}  // namespace
-
-int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 bool terminal) {
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               bool terminal) {
     Io io{out, err, terminal};
     CLI::App app{"pansetctl: read, compare, edit and write the menu settings of Korvent printers",
                  "pansetctl"};
@@ -347,6 +347,22 @@ int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "pansetctl: " << e.message << "\n";
         return kUsage;
     }
+    return kUsage;
+}
+
+}  // namespace
+
+int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 bool terminal) {
+    const int status = runCommand(args, out, err, terminal);
+    // A report that did not reach its reader is a failure, whatever the
+    // command found: a script would otherwise go on with a cut-off result.
+    errno = 0;
+    out.flush();
+    if (!out.fail()) return status;
+    const int error = errno;
+    err << "pansetctl: cannot write the output: "
+        << (error != 0 ? std::generic_category().message(error) : "the stream refused it") << "\n";
     return kUsage;
 }
 
