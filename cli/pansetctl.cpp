@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
+#include <system_error>
 
 #include "cli/printer_jobs.h"
 #include "cli/setting_views.h"
@@ -134,8 +136,8 @@ std::string withExtension(const std::string& path, const ModelProfile& profile, 
     const std::string ext = settingFileExtension(profile, panel);
     if (std::filesystem::path(path).has_extension()) {
         const auto kind = fileKindOf(path);
-        if (kind && (kind->profile != &profile ||
-                     settingFileExtension(*kind->profile, kind->panel) != ext)) {
+        if (!kind || kind->profile != &profile ||
+            settingFileExtension(*kind->profile, kind->panel) != ext) {
             throw InputError{path + ": the settings of this printer go in a ." + ext + " file"};
         }
         return path;
@@ -173,8 +175,9 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string outputFile;
     auto* read = app.add_subcommand("read", "Read a printer's settings (the start-up read)");
     read->add_option("TARGET", target, targetHelp)->required();
-    read->add_option("-o,--output", outputFile,
-                     "Write a setting file of the printer's model (extension added when absent)");
+    auto* output = read->add_option(
+        "-o,--output", outputFile,
+        "Write a setting file of the printer's model (extension added when absent)");
     read->add_option("--format", format, "table or json")->check(formats);
     read->add_option("--model", model, "The model to expect (default: the printer's answer)");
 
@@ -266,6 +269,10 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
         if (read->parsed()) {
             const Target printer = targetOf(target);
+            // A file that cannot be written is found before the printer is read.
+            std::string outputError;
+            if (output->count() > 0 && !checkOutputPath(outputFile, options.model, outputError))
+                throw InputError{outputError};
             JobResult result = readPrinter(printer, options, lineTo(err));
             if (result.status != kOk) return result.status;
             if (!outputFile.empty()) {
@@ -285,8 +292,12 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
 
         if (show->parsed()) {
-            printValues(io, loadFile(file, options.model), format);
-            return kOk;
+            const ValueSet values = loadFile(file, options.model);
+            printValues(io, values, format);
+            const auto invalid = invalidItems(values);
+            if (invalid.empty()) return kOk;
+            err << "pansetctl: " << file << ": " << invalidItemsText(values, invalid) << "\n";
+            return kDiffers;
         }
 
         if (diff->parsed()) {
@@ -322,6 +333,13 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
         if (apply->parsed()) {
             const ValueSet values = loadFile(file, options.model);
+            // The transfer stream leaves such items out: the printers would
+            // keep their own values while the run reported success.
+            const auto invalid = invalidItems(values);
+            if (!invalid.empty()) {
+                throw InputError{file + ": " + invalidItemsText(values, invalid) +
+                                 "; nothing was sent"};
+            }
             return runOnFleet(io, targets, jobs, [&](const Target& t, const LineSink& say) {
                 return applyToPrinter(t, options, values, verify, say);
             });
@@ -348,15 +366,25 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const RunSettings& settings) {
     clearStopRequest();
-    int status = runCommand(args, out, err, settings);
-    if (!out.flush()) requestStop(StopReason::OutputClosed);
-    if (!stopRequested()) return status;
-    err << (stopReason() == StopReason::OutputClosed
-                ? "pansetctl: the output cannot be written; no further printer was started, "
-                  "the running conversations were closed\n"
-                : "pansetctl: stopped; no further printer was started, the running "
-                  "conversations were closed\n");
-    return stoppedExitStatus();
+    const int status = runCommand(args, out, err, settings);
+    // A report that did not reach its reader is a failure, whatever the
+    // command found: a script would otherwise go on with a cut-off result.
+    errno = 0;
+    out.flush();
+    const int error = errno;
+    if (out.fail()) requestStop(StopReason::OutputClosed);
+    const StopReason stopped = stopReason();
+    clearStopRequest();  // the next in-process run starts afresh
+    if (stopped == StopReason::None) return status;
+    if (stopped == StopReason::OutputClosed) {
+        err << "pansetctl: cannot write the output: "
+            << (error != 0 ? std::generic_category().message(error) : "the stream refused it")
+            << "\n";
+    } else {
+        err << "pansetctl: stopped; no further printer was started, the running conversations "
+               "were closed\n";
+    }
+    return stoppedExitStatus(stopped);
 }
 
 int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <sstream>
+#include <system_error>
 
+#include "files/file_io.h"
 #include "files/setting_file.h"
 
 namespace panset {
@@ -40,9 +42,30 @@ PageContext pageContext(const ValueSet& set) {
     return {set.profile, set.panel, set.firmwareLevel, set.modelCode};
 }
 
+// A message box text on one line: every run of blanks and line breaks
+// becomes one blank.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (!blank) {
+            line.push_back(c);
+        } else if (!line.empty() && line.back() != ' ') {
+            line.push_back(' ');
+        }
+    }
+    return trimRight(line);
+}
+
+// The programs' refusal of a file they may not write, with the path and why.
+std::string prohibited(const std::string& path, const std::string& reason) {
+    return oneLine(kOverwriteProhibitedText) + ": " + path +
+           (reason.empty() ? std::string() : " (" + reason + ")");
+}
+
 // The save flow's platform: the name is given, the answer to the overwrite
-// question is yes, and the image goes to a temporary file beside the target
-// that replaces it only once it is complete.
+// question is yes, and the image goes through the platform's file writer,
+// which replaces a file only once the whole image is staged beside it.
 class CommandLineFileHost : public SettingFileHost {
   public:
     explicit CommandLineFileHost(std::string path) : path_(std::move(path)) {}
@@ -62,30 +85,10 @@ class CommandLineFileHost : public SettingFileHost {
     }
     WriteStatus writeFile(const std::string& path, const std::vector<std::uint8_t>& image,
                           WriteMode mode) override {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        if (mode == WriteMode::CreateNew && fs::exists(path, ec)) return WriteStatus::Exists;
-        const std::string temporary = path + ".tmp-pansetctl";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            if (!out) return WriteStatus::CannotCreate;
-            out.write(reinterpret_cast<const char*>(image.data()),
-                      static_cast<std::streamsize>(image.size()));
-            out.flush();
-            if (!out) {
-                out.close();
-                fs::remove(temporary, ec);
-                return WriteStatus::WriteFailed;
-            }
-        }
-        fs::rename(temporary, path, ec);
-        if (ec) {
-            fs::remove(temporary, ec);
-            return WriteStatus::CannotCreate;
-        }
-        return WriteStatus::Written;
+        return writeFileImage(path, image, mode, &reason);
     }
-    std::string error;
+    std::string error;   // the message the flow showed
+    std::string reason;  // what the file writer said of its last refusal
 
   private:
     std::string path_;
@@ -132,13 +135,52 @@ std::optional<std::string> valueText(const ValueSet& set, const SettingItem& ite
     return trimRight(*text);
 }
 
+namespace {
+
+int byteOf(const ValueSet& set, const SettingItem& item) {
+    const auto index = static_cast<std::size_t>(item.valueIndex);
+    return index < set.values.size() ? set.values[index] : -1;
+}
+
+std::string qualified(const SettingItem& item) {
+    return std::string(pageName(item.page)) + "." + item.name;
+}
+
+// Items named in full in a message; the rest are counted.
+constexpr std::size_t kItemsNamed = 5;
+
+}  // namespace
+
+std::vector<const SettingItem*> invalidItems(const ValueSet& set) {
+    std::vector<const SettingItem*> invalid;
+    for (int page = 0; page < kPageCount; ++page) {
+        for (const SettingItem* item : set.profile->catalogue->pageItems(static_cast<PageId>(page)))
+            if (!valueText(set, *item)) invalid.push_back(item);
+    }
+    return invalid;
+}
+
+std::string invalidItemsText(const ValueSet& set, const std::vector<const SettingItem*>& items) {
+    std::string text = std::to_string(items.size()) +
+                       (items.size() == 1 ? " item holds a value outside its option list:"
+                                          : " items hold values outside their option lists:");
+    for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i) {
+        text += (i == 0 ? " " : ", ") + qualified(*items[i]) + " (" +
+                std::to_string(byteOf(set, *items[i])) + ")";
+    }
+    if (items.size() > kItemsNamed)
+        text += " and " + std::to_string(items.size() - kItemsNamed) + " more";
+    return text;
+}
+
 std::string tableView(const ValueSet& set) {
     std::ostringstream out;
     for (int page = 0; page < kPageCount; ++page) {
         const PageId id = static_cast<PageId>(page);
         for (const SettingItem* item : set.profile->catalogue->pageItems(id)) {
             const auto value = valueText(set, *item);
-            out << padTo(pageName(id), 10) << padTo(item->name, 9) << value.value_or("-") << "\n";
+            out << padTo(pageName(id), 10) << padTo(item->name, 9)
+                << value.value_or("INVALID (" + std::to_string(byteOf(set, *item)) + ")") << "\n";
         }
     }
     return out.str();
@@ -166,7 +208,13 @@ nlohmann::ordered_json jsonView(const ValueSet& set) {
         }
         pages[pageName(id)] = items;
     }
+    const auto invalid = invalidItems(set);
+    view["valid"] = invalid.empty();
     view["items"] = pages;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const SettingItem* item : invalid)
+        list.push_back({{"item", qualified(*item)}, {"byte", byteOf(set, *item)}});
+    view["invalid"] = list;
     return view;
 }
 
@@ -216,10 +264,6 @@ const SettingItem* findItem(const SettingCatalogue& catalogue, const std::string
     return nullptr;
 }
 
-std::string qualified(const SettingItem& item) {
-    return std::string(pageName(item.page)) + "." + item.name;
-}
-
 bool isEmulate(const SettingItem& item) { return item.emulateIndex == item.valueIndex; }
 
 }  // namespace
@@ -230,6 +274,7 @@ bool applyAssignments(const ValueSet& set, const std::vector<std::string>& assig
     struct Change {
         const SettingItem* item;
         std::string value;
+        std::string assignment;  // as given
     };
     std::vector<Change> changes;
     for (const std::string& assignment : assignments) {
@@ -244,7 +289,15 @@ bool applyAssignments(const ValueSet& set, const std::vector<std::string>& assig
             errors.push_back(error);
             continue;
         }
-        changes.push_back({item, assignment.substr(equals + 1)});
+        // Two values for one item leave no telling which was meant.
+        const auto earlier = std::find_if(changes.begin(), changes.end(),
+                                          [&](const Change& c) { return c.item == item; });
+        if (earlier != changes.end()) {
+            errors.push_back(qualified(*item) + " is given twice: \"" + earlier->assignment +
+                             "\" and \"" + assignment + "\"");
+            continue;
+        }
+        changes.push_back({item, assignment.substr(equals + 1), assignment});
     }
     // A new emulation resets its menu, so it goes first: the other changes
     // then apply to the menu as the page shows it after the reset.
@@ -295,23 +348,123 @@ bool applyAssignments(const ValueSet& set, const std::vector<std::string>& assig
     return true;
 }
 
+namespace {
+
+constexpr char kReadFailedText[] = "Failed to read the setting file";
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string sizeText(std::uintmax_t bytes) {
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+}  // namespace
+
+bool settingValuesFromBytes(const std::string& name, const ModelProfile& profile,
+                            const std::vector<std::uint8_t>& bytes, std::uintmax_t fileSize,
+                            SettingValues& values, std::string& error) {
+    const std::size_t length = settingFileLength(profile);
+    const std::string expected =
+        "a " + profile.programStem + " setting file has " + sizeText(length);
+    if (fileSize > length) {
+        error = name + ": " + sizeText(fileSize) + ", but " + expected +
+                "; it is not a file of this model";
+        return false;
+    }
+    const std::size_t count = std::min<std::size_t>(bytes.size(), length);
+    const FileVerdict verdict = judgeSettingFile(profile, bytes.data(), count, 0, 0);
+    if (verdict != FileVerdict::Accepted) {
+        error = std::string(verdictMessage(verdict)) + ": " + name;
+        if (verdict == FileVerdict::Short) error += " (" + sizeText(count) + ", " + expected + ")";
+        return false;
+    }
+    values.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+    return true;
+}
+
 bool readSettingFile(const std::string& path, const ModelProfile& profile, SettingValues& values,
                      std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::string(kSettingFileNotExistingText) + ": " + path;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) {
+        error = ec == std::errc::no_such_file_or_directory
+                    ? std::string(kSettingFileNotExistingText) + ": " + path
+                    : std::string(kReadFailedText) + ": " + path + ": " + ec.message();
         return false;
     }
+    if (fs::is_directory(status)) {
+        error = std::string(kReadFailedText) + ": " + path + " is a folder";
+        return false;
+    }
+    errno = 0;
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = std::string(kReadFailedText) + ": " + path + ": " +
+                std::generic_category().message(errno);
+        return false;
+    }
+    // One byte more than the file length tells a longer file.
     const std::size_t length = settingFileLength(profile);
-    std::vector<std::uint8_t> bytes(length);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    const FileVerdict verdict = judgeSettingFile(profile, bytes.data(), bytes.size(), 0, 0);
-    if (verdict != FileVerdict::Accepted) {
-        error = std::string(verdictMessage(verdict)) + ": " + path;
+    std::vector<std::uint8_t> bytes(length + 1);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    if (std::ferror(file.get())) {
+        error = std::string(kReadFailedText) + ": " + path;
         return false;
     }
-    values.assign(bytes.begin(), bytes.end());
+    std::uintmax_t size = bytes.size();
+    if (size > length && fs::is_regular_file(status)) {
+        const std::uintmax_t whole = fs::file_size(path, ec);
+        if (!ec) size = whole;
+    }
+    return settingValuesFromBytes(path, profile, bytes, size, values, error);
+}
+
+bool checkOutputPath(const std::string& path, const ModelProfile* model, std::string& error) {
+    if (path.empty()) {
+        error = "-o needs the name of a file";
+        return false;
+    }
+    std::vector<const ModelProfile*> models = allProfiles();
+    if (model != nullptr) models = {model};
+    std::vector<std::string> extensions;
+    for (const ModelProfile* profile : models) {
+        for (PanelType panel : {PanelType::Led, PanelType::Lcd}) {
+            const std::string& ext = settingFileExtension(*profile, panel);
+            if (std::find(extensions.begin(), extensions.end(), ext) == extensions.end())
+                extensions.push_back(ext);
+        }
+    }
+    std::vector<std::string> candidates;
+    if (std::filesystem::path(path).has_extension()) {
+        const auto kind = fileKindOf(path);
+        if (!kind || std::find(models.begin(), models.end(), kind->profile) == models.end()) {
+            std::string names;
+            for (std::size_t i = 0; i < extensions.size(); ++i)
+                names += (i == 0                       ? "."
+                          : i + 1 == extensions.size() ? " or ."
+                                                       : ", .") +
+                         extensions[i];
+            error = path + ": the settings of " +
+                    (model != nullptr ? "a " + model->programStem + " printer" : "a printer") +
+                    " go in a file of its model's extension (" + names + ")";
+            return false;
+        }
+        candidates.push_back(path);
+    } else {
+        for (const std::string& ext : extensions) candidates.push_back(path + "." + ext);
+    }
+    for (const std::string& candidate : candidates) {
+        std::string reason;
+        if (checkWriteTarget(candidate, reason)) continue;
+        std::error_code ec;
+        const bool there = std::filesystem::exists(std::filesystem::symlink_status(candidate, ec));
+        error =
+            there ? prohibited(candidate, reason) : "cannot create " + candidate + ": " + reason;
+        return false;
+    }
     return true;
 }
 
@@ -322,7 +475,8 @@ bool writeSettingFile(const std::string& path, const ModelProfile& profile, Pane
     SettingFileContext context{profile, panel, std::string(), 0, 0, copy};
     saveSettingFile(host, context);
     if (!host.error.empty()) {
-        error = host.error + ": " + path;
+        error = oneLine(host.error) + ": " + path +
+                (host.reason.empty() ? std::string() : " (" + host.reason + ")");
         return false;
     }
     return true;

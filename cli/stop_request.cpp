@@ -21,8 +21,8 @@ bool stopRequested() { return requested.load() != static_cast<int>(StopReason::N
 
 StopReason stopReason() { return static_cast<StopReason>(requested.load()); }
 
-int stoppedExitStatus() {
-    switch (stopReason()) {
+int stoppedExitStatus(StopReason reason) {
+    switch (reason) {
         case StopReason::Interrupt:
             return 130;
         case StopReason::Terminate:

@@ -19,8 +19,8 @@ enum class StopReason : int {
 void requestStop(StopReason reason);
 bool stopRequested();
 StopReason stopReason();
-// The exit status of a stopped run: 130, 143, or 2 for a lost output.
-int stoppedExitStatus();
+// The exit status of a run stopped for `reason`: 130, 143, or 2 for a lost output.
+int stoppedExitStatus(StopReason reason);
 // Forgets a request (each in-process run starts afresh).
 void clearStopRequest();
 

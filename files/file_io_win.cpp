@@ -55,19 +55,9 @@ WriteStatus createNew(const std::string& path, const std::vector<std::uint8_t>& 
     return WriteStatus::WriteFailed;
 }
 
-// True when an existing target may be replaced: it is a file that can be
-// opened for writing now. The probe does not truncate it.
-bool replaceable(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // nothing there yet
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) return false;
-    FileHandle probe(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    return probe.valid();
-}
-
-WriteStatus replace(const std::string& path, const std::vector<std::uint8_t>& image) {
-    if (!replaceable(path)) return WriteStatus::CannotCreate;
+WriteStatus replace(const std::string& path, const std::vector<std::uint8_t>& image,
+                    std::string& reason) {
+    if (!checkWriteTarget(path, reason)) return WriteStatus::CannotCreate;
     char temporary[MAX_PATH];
     if (GetTempFileNameA(folderOf(path).c_str(), "pst", 0, temporary) == 0)
         return WriteStatus::CannotCreate;
@@ -109,8 +99,40 @@ ReadStatus readFileImage(const std::string& path, std::size_t limit,
 }
 
 WriteStatus writeFileImage(const std::string& path, const std::vector<std::uint8_t>& image,
-                           WriteMode mode) {
-    return mode == WriteMode::CreateNew ? createNew(path, image) : replace(path, image);
+                           WriteMode mode, std::string* reason) {
+    std::string ignored;
+    std::string& why = reason != nullptr ? *reason : ignored;
+    why.clear();
+    return mode == WriteMode::CreateNew ? createNew(path, image) : replace(path, image, why);
+}
+
+// An existing target may be replaced when it is a file that can be opened
+// for writing now; the probe does not truncate it.
+bool checkWriteTarget(const std::string& path, std::string& reason) {
+    const std::string folder = folderOf(path);
+    const DWORD folderAttributes = GetFileAttributesA(folder.c_str());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES ||
+        !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        reason = "the folder " + folder + " does not exist";
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;  // nothing there yet
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        reason = "a folder";
+        return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        reason = "read-only";
+        return false;
+    }
+    FileHandle probe(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe.valid()) {
+        reason = "it cannot be opened for writing (in use or no permission)";
+        return false;
+    }
+    return true;
 }
 
 void appendToExistingFile(const std::string& path, const unsigned char* bytes, std::size_t count) {

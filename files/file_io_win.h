@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_io.h"
 #include "files/setting_file.h"
 
 namespace panset {
@@ -16,13 +17,8 @@ namespace panset {
 ReadStatus readFileImage(const std::string& path, std::size_t limit,
                          std::vector<std::uint8_t>& bytes);
 
-// Writes the whole image. CreateNew claims a new name and removes it again
-// when the image cannot be written whole. Replace writes a temporary file in
-// the same folder and puts it in place of the target only once the whole
-// image is in it, so an existing file is never left truncated; a target that
-// cannot be opened for writing (read-only, in use) is not touched.
-WriteStatus writeFileImage(const std::string& path, const std::vector<std::uint8_t>& image,
-                           WriteMode mode);
+// writeFileImage and checkWriteTarget (files/file_io.h): a target that
+// cannot be opened for writing (read-only, in use) is not replaced.
 
 // Appends the bytes to the end of the file only when it already exists;
 // opened with write sharing and closed again at once. Never creates it.

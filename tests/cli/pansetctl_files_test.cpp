@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/pansetctl.h"
+#include "cli/setting_views.h"
 #include "tests/cli/support/cli_run.h"
 
 namespace panset {
@@ -62,6 +63,12 @@ TEST_F(PansetctlFiles, AnyInvalidChangeLeavesTheFileAsItWas) {
         {{"FONT=OCR-B"}, "write MENU1.FONT or MENU2.FONT"},
         {{"MENU1.EMULATE"}, "\"MENU1.EMULATE\" is not ITEM=VALUE"},
         {{"CONFIG.TEAROFF=SOMETIMES"}, "allowed: AUTO, MANUAL"},
+        // One item twice, however it is spelt, even with the same value.
+        {{"TEAROFF=AUTO", "CONFIG.TEAROFF=MANUAL"},
+         "CONFIG.TEAROFF is given twice: \"TEAROFF=AUTO\" and \"CONFIG.TEAROFF=MANUAL\""},
+        {{"CONFIG.LOCK=ALL", "config.lock=ALL"}, "CONFIG.LOCK is given twice"},
+        {{"MENU1.EMULATE=XL24E", "MENU1.FONT=COUR 10", "Menu1.Emulate=ESC/P2"},
+         "MENU1.EMULATE is given twice"},
     };
     const SettingValues values = a2.catalogue->defaults();
     for (const Case& c : cases) {
@@ -146,6 +153,129 @@ TEST_F(PansetctlFiles, InputErrorsEndWithStatusTwo) {
     const auto model = runCli({"show", plain, "--model", "tr5300"});
     EXPECT_EQ(model.code, 0) << model.err;
     EXPECT_THAT(model.out, HasSubstr("CONFIG"));
+}
+
+TEST_F(PansetctlFiles, AFileThatCannotBeReadSaysWhy) {
+    std::filesystem::create_directory(dir.path("folder.a2f"));
+    const std::string plain = dir.write("plain.a2f", a2.catalogue->defaults());
+    const std::string locked = dir.write("locked.a2f", a2.catalogue->defaults());
+    // Not even its owner may read it; an unprivileged run shows it (root reads anything).
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    std::filesystem::permissions(dir.root(), std::filesystem::perms::owner_all |
+                                                 std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_exec);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir.path("missing.a2f"), "The setting file is not existing"},
+        {dir.path("folder.a2f"), "folder.a2f is a folder"},
+        {dir.path(std::string(300, 'n') + ".a2f"), "File name too long"},
+        {plain + "/inside.a2f", "Not a directory"},
+        {locked, "locked.a2f: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        const auto run = testing_support::runCliUnprivileged({"show", c.path});
+        EXPECT_EQ(run.code, 2) << c.message;
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        if (c.message.find("not existing") == std::string::npos) {
+            EXPECT_THAT(run.err, testing::Not(HasSubstr("not existing"))) << c.message;
+        }
+    }
+}
+
+TEST_F(PansetctlFiles, AFileOfAnotherSizeThanItsModelsIsRefusedAndKept) {
+    const SettingValues a2Values = a2.catalogue->defaults();
+    struct Case {
+        std::string name;
+        SettingValues bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        // A PANSETA2 file renamed for the PANSET program.
+        {"renamed.c1f", a2Values, "137 bytes, but a PANSET setting file has 88 bytes"},
+        {"longer.a2f", profilePansetb2().catalogue->defaults(),
+         "138 bytes, but a PANSETA2 setting file has 137 bytes"},
+        {"short.a2f", SettingValues(a2Values.begin(), a2Values.begin() + 100),
+         "(100 bytes, a PANSETA2 setting file has 137 bytes)"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir.write(c.name, c.bytes);
+        const auto show = runCli({"show", file});
+        EXPECT_EQ(show.code, 2) << c.name;
+        EXPECT_THAT(show.err, HasSubstr(c.message));
+        EXPECT_EQ(show.out, "");
+        const auto set = runCli({"set", file, "CONFIG.LOCK=ALL"});
+        EXPECT_EQ(set.code, 2) << c.name;
+        EXPECT_THAT(set.err, HasSubstr(c.message));
+        EXPECT_EQ(dir.read(c.name), c.bytes);
+    }
+}
+
+TEST_F(PansetctlFiles, ValuesOutsideTheirListsAreShownAsInvalid) {
+    const int lock = indexOf(a2, PageId::Config, "LOCK");
+    SettingValues oneBad = a2.catalogue->defaults();
+    oneBad[lock] = 200;
+    struct Case {
+        std::string name;
+        SettingValues bytes;
+        std::size_t invalid;
+        std::string line;
+        std::string message;
+        std::string firstItem;
+        int firstByte;
+    };
+    const Case cases[] = {
+        {"blank.a2f", SettingValues(137, 0xFF), 137, "MENU1     EMULATE  INVALID (255)\n",
+         "137 items hold values outside their option lists: MENU1.EMULATE (255), MENU1.FONT "
+         "(255), MENU1.QUALITY (255), MENU1.PITCH (255), MENU1.LINE SP (255) and 132 more",
+         "MENU1.EMULATE", 255},
+        {"one.a2f", oneBad, 1, "CONFIG    LOCK     INVALID (200)\n",
+         "1 item holds a value outside its option list: CONFIG.LOCK (200)\n", "CONFIG.LOCK", 200},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir.write(c.name, c.bytes);
+        const auto table = runCli({"show", file});
+        EXPECT_EQ(table.code, 1) << c.name;
+        EXPECT_THAT(table.out, HasSubstr(c.line));
+        EXPECT_THAT(table.err, HasSubstr(c.message));
+
+        const auto json = runCli({"show", file, "--format", "json"});
+        EXPECT_EQ(json.code, 1) << c.name;
+        const auto view = nlohmann::json::parse(json.out);
+        EXPECT_EQ(view.value("valid", true), false);
+        ASSERT_TRUE(view.contains("invalid"));
+        ASSERT_EQ(view["invalid"].size(), c.invalid);
+        EXPECT_EQ(view["invalid"][0]["item"], c.firstItem);
+        EXPECT_EQ(view["invalid"][0]["byte"], c.firstByte);
+        EXPECT_TRUE(view["items"]["CONFIG"]["LOCK"].is_null());
+    }
+}
+
+// Every model's defaults, and every emulation a menu can be set to, show
+// as valid: a false alarm would make apply refuse good files.
+TEST_F(PansetctlFiles, DefaultsAndEveryEmulationOfEveryModelAreValid) {
+    for (const ModelProfile* profile : allProfiles()) {
+        for (PanelType panel : {PanelType::Led, PanelType::Lcd}) {
+            const std::string name = "defaults." + settingFileExtension(*profile, panel);
+            const std::string file = dir.write(name, profile->catalogue->defaults());
+            const auto shown = runCli({"show", file, "--format", "json"});
+            EXPECT_EQ(shown.code, 0) << name << shown.err;
+            EXPECT_EQ(nlohmann::json::parse(shown.out)["valid"], true) << name;
+            for (const SettingItem& item : profile->catalogue->items()) {
+                if (item.emulateIndex != item.valueIndex) continue;
+                for (const OptionText& option : *item.lists[0]) {
+                    const std::string change =
+                        std::string(cli::pageName(item.page)) + "." + item.name + "=" + option;
+                    ASSERT_EQ(runCli({"set", file, change}).code, 0) << name << " " << change;
+                    const auto after = runCli({"show", file});
+                    EXPECT_EQ(after.code, 0) << name << " " << change << "\n" << after.err;
+                    EXPECT_THAT(after.out, testing::Not(HasSubstr("INVALID")));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -125,6 +125,34 @@ TEST(PansetctlLan, AFileOfAnotherModelIsRefusedBeforeAnythingIsWritten) {
     });
 }
 
+// The transfer stream leaves out an item whose byte is outside its list:
+// the printer would keep its own value while the run reported success.
+TEST(PansetctlLan, AFileWithValuesOutsideTheirListsIsRefusedBeforeAnyPrinterIsContacted) {
+    const ModelProfile& a2 = profilePanseta2();
+    auto server = serve(a2, {}, "127.0.12.6");
+    CliDir dir;
+    SettingValues oneBad = a2.catalogue->defaults();
+    oneBad[indexOf(a2, PageId::Config, "LOCK")] = 200;
+    struct Case {
+        std::string name;
+        SettingValues bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"blank.a2f", SettingValues(137, 0xFF),
+         "137 items hold values outside their option lists: MENU1.EMULATE (255)"},
+        {"one.a2f", oneBad,
+         "1 item holds a value outside its option list: CONFIG.LOCK (200); nothing was sent"},
+    };
+    for (const Case& c : cases) {
+        const auto apply = runCli({"apply", dir.write(c.name, c.bytes), "lan:127.0.12.6"});
+        EXPECT_EQ(apply.code, 2) << c.name;
+        EXPECT_THAT(apply.err, HasSubstr(c.message));
+        EXPECT_EQ(apply.out, "");
+    }
+    EXPECT_EQ(server->connections(), 0);
+}
+
 TEST(PansetctlLan, AFleetOfSixteenFourAtATimeWithOneSilent) {
     ConnectionGauge gauge;
     std::vector<std::unique_ptr<TcpPrintServer>> servers;

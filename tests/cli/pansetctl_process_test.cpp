@@ -182,7 +182,7 @@ TEST(PansetctlProcess, AClosedOutputPipeStopsTheRunWithoutDying) {
     close(pipeFds[1]);
     ASSERT_TRUE(child.started());
     EXPECT_EQ(child.wait(), 2);
-    EXPECT_THAT(slurp(dir.path("err")), HasSubstr("the output cannot be written"));
+    EXPECT_THAT(slurp(dir.path("err")), HasSubstr("cannot write the output"));
     EXPECT_TRUE(servers[0]->conversations().empty());
 }
 
@@ -195,7 +195,7 @@ TEST(PansetctlProcess, AFullOutputDeviceIsAWriteError) {
     close(full);
     ASSERT_TRUE(child.started());
     EXPECT_EQ(child.wait(), 2);
-    EXPECT_THAT(slurp(dir.path("err")), HasSubstr("the output cannot be written"));
+    EXPECT_THAT(slurp(dir.path("err")), HasSubstr("cannot write the output"));
 }
 
 TEST(PansetctlProcess, NoDescriptorLeftIsToldApartFromOtherFailures) {

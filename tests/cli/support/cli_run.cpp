@@ -1,5 +1,7 @@
 #include "tests/cli/support/cli_run.h"
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,6 +29,67 @@ CliRun runCliQuick(const std::vector<std::string>& args) {
     settings.transferMs = 1500;
     const int code = cli::runPansetctl(args, out, err, settings);
     return {code, out.str(), err.str()};
+}
+
+bool testsRunAsRoot() { return geteuid() == 0; }
+
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string readAll(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n <= 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+CliRun runCliUnprivileged(const std::vector<std::string>& args) {
+    if (!testsRunAsRoot()) return runCli(args);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork");
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0) {
+            _exit(100);
+        }
+        const CliRun run = runCli(args);
+        // code, then the length of the output, the output and the messages.
+        const std::string result = std::to_string(run.code) + "\n" +
+                                   std::to_string(run.out.size()) + "\n" + run.out + run.err;
+        _exit(writeAll(pipeEnds[1], result) ? 0 : 101);
+    }
+    close(pipeEnds[1]);
+    const std::string result = readAll(pipeEnds[0]);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the unprivileged run failed to start or report");
+    std::istringstream in(result);
+    int code = 0;
+    std::size_t outLength = 0;
+    in >> code >> outLength;
+    in.get();
+    std::string out(outLength, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(outLength));
+    return {code, out, std::string(std::istreambuf_iterator<char>(in), {})};
 }
 
 int indexOf(const ModelProfile& profile, PageId page, const std::string& name) {
