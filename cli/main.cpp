@@ -16,5 +16,8 @@
 int main(int argc, char** argv) {
     panset::cli::installStopHandlers();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return panset::cli::runPansetctl(args, std::cout, std::cerr, isatty(2) != 0);
+    panset::cli::RunSettings settings;
+    settings.terminal = isatty(2) != 0;
+    settings.outputGone = panset::cli::standardOutputGone;
+    return panset::cli::runPansetctl(args, std::cout, std::cerr, settings);
 }

@@ -2,12 +2,19 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <iomanip>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "cli/printer_jobs.h"
 #include "cli/setting_views.h"
@@ -20,10 +27,19 @@ namespace cli {
 namespace {
 
 struct Io {
+    std::istream& in;
     std::ostream& out;
     std::ostream& err;
     bool terminal;
+    std::function<bool()> outputGone;
 };
+
+bool caseInsensitiveEqual(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 // A usage or input error with its message.
 struct InputError {
@@ -102,34 +118,175 @@ int worst(const std::vector<JobResult>& results) {
     return status;
 }
 
-// Runs a job on every target in parallel and prints the summary table.
-int runOnFleet(const Io& io, const std::vector<std::string>& texts, int jobs, const Job& job) {
+// Everything the command line gives, for every command.
+struct Args {
+    std::string model;
+    std::string format = "table";
+    int jobs = 0;  // 0: every printer at once, up to kDefaultJobsLimit
+    std::string targetsFrom;
+    int timeout = 0;  // seconds; 0: the programs' bounds
+    int retries = 0;
+    std::string outputFile, file, left;
+    std::vector<std::string> targets, assignments;
+    bool verify = false, check = false;
+    std::string backupDir;
+};
+
+// Printers at a time when --jobs is not given: a fleet up to this size is
+// never split into rounds.
+constexpr int kDefaultJobsLimit = 256;
+// The pause before another try at a printer that did not answer (the
+// programs' pause after a lost exchange).
+constexpr int kRetryPauseMs = 5000;
+// The version of the JSON result shape.
+constexpr int kResultSchema = 1;
+
+// The targets of the command line and of --targets-from (one per line, the
+// first word counts, "#" starts a comment; "-" reads standard input), each
+// checked and looked up; the same printer named twice is one printer.
+std::vector<Target> gatherTargets(const Args& args, std::istream& in) {
+    std::vector<std::string> texts = args.targets;
+    if (!args.targetsFrom.empty()) {
+        std::ifstream file;
+        std::istream* source = &in;
+        if (args.targetsFrom != "-") {
+            file.open(args.targetsFrom);
+            if (!file) throw InputError{args.targetsFrom + ": the target list cannot be read"};
+            source = &file;
+        }
+        std::string line;
+        while (std::getline(*source, line)) {
+            std::istringstream words(line);
+            std::string first;
+            if (!(words >> first) || first[0] == '#') continue;
+            texts.push_back(first);
+        }
+    }
+    if (texts.empty()) throw InputError{"no TARGET given"};
     std::vector<Target> targets;
-    for (const std::string& text : texts) targets.push_back(targetOf(text));
-    if (jobs < 1) throw InputError{"--jobs must be at least 1"};
-    const FleetReport report = runFleet(
-        targets, jobs, job,
+    std::vector<std::string> seen;
+    for (const std::string& text : texts) {
+        Target target = targetOf(text);
+        const std::string key = target.spoolerName.empty()
+                                    ? target.address + ":" + std::to_string(target.port)
+                                    : "printer:" + target.spoolerName;
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
+        targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
+nlohmann::ordered_json itemsJson(const std::vector<ItemChange>& items) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ItemChange& change : items) {
+        list.push_back(
+            {{"item", change.item}, {"wanted", change.wanted}, {"printer", change.printer}});
+    }
+    return list;
+}
+
+nlohmann::ordered_json resultJson(const Target& target, const JobResult& result, double seconds) {
+    nlohmann::ordered_json entry;
+    entry["target"] = target.text;
+    entry["model"] = result.read.profile ? nlohmann::ordered_json(result.read.profile->programStem)
+                                         : nlohmann::ordered_json(nullptr);
+    entry["result"] = result.summary;
+    entry["status"] = result.status;
+    entry["reason"] = result.reason;
+    entry["seconds"] = std::round(seconds * 10) / 10;
+    entry["items"] = itemsJson(result.items);
+    if (!result.backup.empty()) entry["backup"] = result.backup;
+    return entry;
+}
+
+nlohmann::ordered_json resultDocument(const std::string& command, int status) {
+    nlohmann::ordered_json document;
+    document["schema"] = kResultSchema;
+    document["command"] = command;
+    document["status"] = status;
+    return document;
+}
+
+std::string secondsText(double seconds) {
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << seconds << " s";
+    return text.str();
+}
+
+// Runs a job on every target in parallel. Messages and progress go to the
+// error stream as they happen (one line per printer as it finishes, and a
+// status line on a terminal); the results go to the output at the end, as
+// a table or as JSON.
+struct FleetRun {
+    std::vector<Target> targets;
+    FleetReport report;
+    int status = kOk;
+};
+FleetRun runOnFleet(const Io& io, const Args& args, const Job& job) {
+    FleetRun run;
+    run.targets = gatherTargets(args, io.in);
+    if (args.jobs < 0) throw InputError{"--jobs must be at least 1"};
+    const int total = static_cast<int>(run.targets.size());
+    const int jobs = args.jobs > 0 ? args.jobs : std::min(total, kDefaultJobsLimit);
+    std::mutex lock;
+    int failed = 0;
+    const Job tried = [&](const Target& target, const LineSink& say) {
+        // Nobody would read what this printer's run reports.
+        if (io.outputGone && io.outputGone()) requestStop(StopReason::OutputClosed);
+        JobResult result = job(target, say);
+        for (int attempt = 0; attempt < args.retries && result.retryable && !stopRequested();
+             ++attempt) {
+            say("trying again (" + std::to_string(attempt + 1) + " of " +
+                std::to_string(args.retries) + ")");
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
+            result = job(target, say);
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        if (result.status != kOk && result.status != kDiffers) ++failed;
+        if (io.terminal) io.err << "\r\033[K";
+        io.err << target.text << ": " << result.summary << "\n";
+        return result;
+    };
+    run.report = runFleet(
+        run.targets, jobs, tried,
         [&](const std::string& line) {
-            io.out << line << "\n" << std::flush;
-            if (!io.out) requestStop(StopReason::OutputClosed);
+            if (io.terminal) io.err << "\r\033[K";
+            io.err << line << "\n" << std::flush;
         },
-        [&](int done, int total) {
-            if (io.terminal)
-                io.err << "\r" << done << "/" << total << " printers done" << std::flush;
+        [&](int done, int all) {
+            if (!io.terminal) return;
+            io.err << "\r" << done << "/" << all << " done, " << failed << " failed, "
+                   << std::min(jobs, all - done) << " in flight" << std::flush;
         });
-    if (io.terminal) io.err << "\n";
+    if (io.terminal) io.err << "\r\033[K" << std::flush;
+    run.status = worst(run.report.results);
+    return run;
+}
+
+void printFleet(const Io& io, const std::string& command, const FleetRun& run,
+                const std::string& format) {
+    if (format == "json") {
+        nlohmann::ordered_json document = resultDocument(command, run.status);
+        nlohmann::ordered_json printers = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < run.targets.size(); ++i) {
+            printers.push_back(
+                resultJson(run.targets[i], run.report.results[i], run.report.seconds[i]));
+        }
+        document["printers"] = printers;
+        io.out << document.dump(2) << "\n";
+        return;
+    }
     std::size_t width = 6;
-    for (const Target& target : targets) width = std::max(width, target.text.size());
+    for (const Target& target : run.targets) width = std::max(width, target.text.size());
     io.out << std::left << std::setw(static_cast<int>(width) + 2) << "TARGET" << std::setw(24)
            << "RESULT"
            << "TIME\n";
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        std::ostringstream time;
-        time << std::fixed << std::setprecision(1) << report.seconds[i] << " s";
-        io.out << std::left << std::setw(static_cast<int>(width) + 2) << targets[i].text
-               << std::setw(24) << report.results[i].summary << time.str() << "\n";
+    for (std::size_t i = 0; i < run.targets.size(); ++i) {
+        io.out << std::left << std::setw(static_cast<int>(width) + 2) << run.targets[i].text
+               << std::setw(24) << run.report.results[i].summary
+               << secondsText(run.report.seconds[i]) << "\n";
     }
-    return worst(report.results);
 }
 
 std::string withExtension(const std::string& path, const ModelProfile& profile, PanelType panel) {
@@ -145,88 +302,362 @@ std::string withExtension(const std::string& path, const ModelProfile& profile, 
     return path + "." + ext;
 }
 
-int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const RunSettings& settings) {
-    Io io{out, err, settings.terminal};
+JobOptions jobOptions(const Args& args, const RunSettings& settings) {
+    JobOptions options;
+    options.model = modelOption(args.model);
+    options.pauseDivisor = settings.pauseDivisor;
+    options.bounds = SocketBounds{settings.connectMs, settings.transferMs};
+    if (args.timeout > 0) {
+        // Longer bounds only: never shorter than the programs' own.
+        const int ms = args.timeout * 1000;
+        if (ms < options.bounds.transferMs) {
+            throw InputError{"--timeout must be at least " +
+                             std::to_string(options.bounds.transferMs / 1000) + " seconds"};
+        }
+        options.bounds.transferMs = ms;
+        options.bounds.connectMs = std::max(options.bounds.connectMs, ms / 8);
+    }
+    if (args.retries < 0) throw InputError{"--retries must be 0 or more"};
+    return options;
+}
+
+int runModels(const Io& io, const Args& args) {
+    nlohmann::json list = nlohmann::json::array();
+    std::ostringstream table;
+    table << std::left << std::setw(10) << "PROGRAM" << std::setw(22) << "PRINTER" << std::setw(12)
+          << "EXTENSIONS"
+          << "ITEMS\n";
+    for (const ModelProfile* profile : allProfiles()) {
+        const std::string& led = settingFileExtension(*profile, PanelType::Led);
+        const std::string& lcd = settingFileExtension(*profile, PanelType::Lcd);
+        const std::string exts = led == lcd ? led : led + " " + lcd;
+        const int items = profile->catalogue->itemCount();
+        table << std::left << std::setw(10) << profile->programStem << std::setw(22)
+              << profile->modelsServed << std::setw(12) << exts << items << "\n";
+        list.push_back({{"program", profile->programStem},
+                        {"printer", profile->modelsServed},
+                        {"extensionLed", led},
+                        {"extensionLcd", lcd},
+                        {"items", items}});
+    }
+    if (args.format == "json") {
+        io.out << list.dump(2) << "\n";
+    } else {
+        io.out << table.str();
+    }
+    return kOk;
+}
+
+int runRead(const Io& io, const Args& args, const JobOptions& options, bool outputGiven) {
+    if (args.targets.empty() && args.targetsFrom.empty()) throw InputError{"read needs a TARGET"};
+    if (args.targets.size() == 1 && args.targetsFrom.empty()) {
+        const Target printer = targetOf(args.targets[0]);
+        // A file that cannot be written is found before the printer is read.
+        std::string outputError;
+        if (outputGiven && !checkOutputPath(args.outputFile, options.model, outputError))
+            throw InputError{outputError};
+        JobResult result = readPrinter(printer, options, lineTo(io.err));
+        if (result.status != kOk) return result.status;
+        if (!args.outputFile.empty()) {
+            const std::string path =
+                withExtension(args.outputFile, *result.read.profile, result.read.panel);
+            std::string error;
+            if (!writeSettingFile(path, *result.read.profile, result.read.panel, result.read.values,
+                                  error)) {
+                throw InputError{error};
+            }
+            io.err << "written " << path << "\n";
+            if (args.format == "json") printValues(io, result.read, args.format);
+            return kOk;
+        }
+        printValues(io, result.read, args.format);
+        return kOk;
+    }
+    // Several printers: -o names a folder that each printer's file goes to.
+    std::error_code ec;
+    if (outputGiven && !std::filesystem::is_directory(args.outputFile, ec)) {
+        throw InputError{args.outputFile + ": with several printers, -o names an existing folder"};
+    }
+    const JobOptions jobs = options;
+    FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {
+        JobResult result = readPrinter(t, jobs, say);
+        if (result.status == kOk && outputGiven) {
+            std::string error;
+            if (!saveBackup(args.outputFile, t, result.read, result.backup, error)) {
+                result.status = kUsage;
+                result.summary = "not saved";
+                result.reason = error;
+                say("not saved: " + error);
+            }
+        }
+        return result;
+    });
+    if (args.format == "json") {
+        nlohmann::ordered_json document = resultDocument("read", run.status);
+        nlohmann::ordered_json printers = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < run.targets.size(); ++i) {
+            const JobResult& result = run.report.results[i];
+            nlohmann::ordered_json entry =
+                resultJson(run.targets[i], result, run.report.seconds[i]);
+            entry["settings"] = result.status == kOk ? nlohmann::ordered_json(jsonView(result.read))
+                                                     : nlohmann::ordered_json(nullptr);
+            printers.push_back(entry);
+        }
+        document["printers"] = printers;
+        io.out << document.dump(2) << "\n";
+    } else {
+        printFleet(io, "read", run, args.format);
+    }
+    return run.status;
+}
+
+int runShow(const Io& io, const Args& args, const JobOptions& options) {
+    const ValueSet values = loadFile(args.file, options.model);
+    printValues(io, values, args.format);
+    const auto invalid = invalidItems(values);
+    if (invalid.empty()) return kOk;
+    io.err << "pansetctl: " << args.file << ": " << invalidItemsText(values, invalid) << "\n";
+    return kDiffers;
+}
+
+// The differences of two value sets as item changes (A is wanted, B is had).
+std::vector<ItemChange> changesBetween(const ValueSet& a, const ValueSet& b) {
+    std::vector<ItemChange> changes;
+    for (const SettingItem& item : a.profile->catalogue->items()) {
+        const auto wanted = valueText(a, item);
+        const auto had = valueText(b, item);
+        if (wanted == had) continue;
+        changes.push_back({std::string(pageName(item.page)) + "." + item.name, wanted.value_or("-"),
+                           had.value_or("-")});
+    }
+    return changes;
+}
+
+int runDiff(const Io& io, const Args& args, const JobOptions& options) {
+    int status = kOk;
+    const ValueSet a = valuesOf(io, args.left, options, status);
+    if (status != kOk) return status;
+    if (args.targets.size() == 1 && args.targetsFrom.empty()) {
+        const std::string& right = args.targets[0];
+        const ValueSet b = valuesOf(io, right, options, status);
+        if (status != kOk) return status;
+        if (a.profile != b.profile) {
+            throw InputError{args.left + " holds " + a.profile->programStem + " settings, " +
+                             right + " holds " + b.profile->programStem + " settings"};
+        }
+        const auto lines = differences(a, b);
+        const int result = lines.empty() ? kOk : kDiffers;
+        if (args.format == "json") {
+            nlohmann::ordered_json document = resultDocument("diff", result);
+            document["a"] = args.left;
+            document["b"] = right;
+            document["items"] = itemsJson(changesBetween(a, b));
+            io.out << document.dump(2) << "\n";
+        } else {
+            for (const std::string& line : lines) io.out << line << "\n";
+        }
+        return result;
+    }
+    // A against every printer.
+    JobOptions forA = options;
+    forA.model = a.profile;
+    FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {
+        JobResult result = readPrinter(t, forA, say);
+        if (result.status != kOk) return result;
+        result.items = changesBetween(a, result.read);
+        result.status = result.items.empty() ? kOk : kDiffers;
+        result.summary = result.items.empty()
+                             ? "same"
+                             : "differs in " + std::to_string(result.items.size()) + " items";
+        for (const ItemChange& change : result.items) {
+            say("differs: " + change.item + " " + change.wanted + " / " + change.printer);
+        }
+        return result;
+    });
+    printFleet(io, "diff", run, args.format);
+    return run.status;
+}
+
+int runSet(const Io& io, const Args& args, const JobOptions& options) {
+    ValueSet values = loadFile(args.file, options.model);
+    std::vector<std::string> errors;
+    SettingValues changed = values.values;
+    if (!applyAssignments(values, args.assignments, changed, errors)) {
+        for (const std::string& error : errors) io.err << "pansetctl: " << error << "\n";
+        io.err << "pansetctl: nothing was changed\n";
+        return kUsage;
+    }
+    std::string error;
+    if (!writeSettingFile(args.file, *values.profile, values.panel, changed, error)) {
+        throw InputError{error};
+    }
+    // What changed, the items a new emulation reset among them.
+    ValueSet after = values;
+    after.values = changed;
+    const auto changes = changesBetween(after, values);
+    std::vector<std::string> named;
+    for (const std::string& assignment : args.assignments) {
+        named.push_back(assignment.substr(0, assignment.find('=')));
+    }
+    auto wasNamed = [&](const std::string& qualifiedName) {
+        const std::string bare = qualifiedName.substr(qualifiedName.find('.') + 1);
+        for (const std::string& name : named) {
+            if (caseInsensitiveEqual(name, qualifiedName) || caseInsensitiveEqual(name, bare))
+                return true;
+        }
+        return false;
+    };
+    nlohmann::ordered_json resets = nlohmann::ordered_json::array();
+    for (const ItemChange& change : changes) {
+        if (wasNamed(change.item)) continue;
+        io.err << "reset by the new emulation: " << change.item << " " << change.printer << " -> "
+               << change.wanted << "\n";
+        resets.push_back(change.item);
+    }
+    if (args.format == "json") {
+        nlohmann::ordered_json document = resultDocument("set", kOk);
+        document["file"] = args.file;
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const ItemChange& change : changes) {
+            list.push_back({{"item", change.item},
+                            {"from", change.printer},
+                            {"to", change.wanted},
+                            {"reset", !wasNamed(change.item)}});
+        }
+        document["items"] = list;
+        io.out << document.dump(2) << "\n";
+    }
+    return kOk;
+}
+
+int runApply(const Io& io, const Args& args, const JobOptions& options) {
+    const ValueSet values = loadFile(args.file, options.model);
+    // The transfer stream leaves such items out: the printers would keep
+    // their own values while the run reported success.
+    const auto invalid = invalidItems(values);
+    if (!invalid.empty()) {
+        throw InputError{args.file + ": " + invalidItemsText(values, invalid) +
+                         "; nothing was sent"};
+    }
+    if (args.check && (args.verify || !args.backupDir.empty())) {
+        throw InputError{"--check writes nothing: it takes neither --verify nor --backup"};
+    }
+    std::error_code ec;
+    if (!args.backupDir.empty() && !std::filesystem::is_directory(args.backupDir, ec)) {
+        throw InputError{args.backupDir + ": the backup folder does not exist"};
+    }
+    ApplyOptions apply;
+    apply.verify = args.verify;
+    apply.check = args.check;
+    apply.backupDir = args.backupDir;
+    const FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {
+        return applyToPrinter(t, options, values, apply, say);
+    });
+    printFleet(io, "apply", run, args.format);
+    return run.status;
+}
+
+int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::ostream& out,
+               std::ostream& err, const RunSettings& settings) {
+    Io io{in, out, err, settings.terminal, settings.outputGone};
     CLI::App app{"pansetctl: read, compare, edit and write the menu settings of Korvent printers",
                  "pansetctl"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("pansetctl ") + PANSETCTL_VERSION);
     app.footer(
         "TARGET: lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given).\n"
+        "Results go to the standard output (a table, or JSON with --format json: an\n"
+        "object with \"schema\" 1, \"command\", \"status\" and, for printers, \"printers\":\n"
+        "target, model, result, status, reason, seconds, items); messages and progress\n"
+        "go to the standard error.\n"
         "Exit status: 0 success, 1 differences found or a printer refused something\n"
         "(a value, or a conversation as a printer of another model), 2 usage or input\n"
         "errors, 3 a printer not reached or its settings not read completely;\n"
         "130 or 143 after Ctrl-C or SIGTERM (running conversations are closed first).");
     app.set_help_all_flag("--help-all", "Every command's help");
 
-    std::string model;
-    std::string format = "table";
-    int jobs = 8;
+    Args args;
     const auto formats = CLI::IsMember({"table", "json"});
     const std::string targetHelp =
         "lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given)";
+    auto fleetOptions = [&](CLI::App* command) {
+        command
+            ->add_option("--jobs", args.jobs,
+                         "Printers at a time (default: all, up to " +
+                             std::to_string(kDefaultJobsLimit) + ")")
+            ->check(CLI::Range(1, 1000000));
+        command->add_option("--targets-from", args.targetsFrom,
+                            "Read more targets from a file, one per line (\"-\": standard input)");
+        command->add_option("--timeout", args.timeout,
+                            "Seconds a printer may take to answer (at least 8, the default)");
+        command->add_option("--retries", args.retries,
+                            "Tries again at a printer that did not answer before anything was "
+                            "written (default 0)");
+        command->add_option("--format", args.format, "table or json")->check(formats);
+    };
 
     auto* models = app.add_subcommand("models",
                                       "The five models, their programs, file "
                                       "extensions and item counts");
-    models->add_option("--format", format, "table or json")->check(formats);
+    models->add_option("--format", args.format, "table or json")->check(formats);
 
-    std::string target;
-    std::string outputFile;
-    auto* read = app.add_subcommand("read", "Read a printer's settings (the start-up read)");
-    read->add_option("TARGET", target, targetHelp)->required();
+    auto* read = app.add_subcommand("read", "Read printers' settings (the start-up read)");
+    read->add_option("TARGET", args.targets, targetHelp);
     auto* output = read->add_option(
-        "-o,--output", outputFile,
-        "Write a setting file of the printer's model (extension added when absent)");
-    read->add_option("--format", format, "table or json")->check(formats);
-    read->add_option("--model", model, "The model to expect (default: the printer's answer)");
+        "-o,--output", args.outputFile,
+        "Write a setting file of the printer's model (extension added when absent); with "
+        "several printers, a folder for their files");
+    read->add_option("--model", args.model, "The model to expect (default: the printer's answer)");
+    fleetOptions(read);
 
-    std::string file;
     auto* show = app.add_subcommand("show", "Show a setting file page by page");
-    show->add_option("FILE", file, "A setting file")->required();
-    show->add_option("--format", format, "table or json")->check(formats);
-    show->add_option("--model", model, "The model when the extension does not say");
+    show->add_option("FILE", args.file, "A setting file")->required();
+    show->add_option("--format", args.format, "table or json")->check(formats);
+    show->add_option("--model", args.model, "The model when the extension does not say");
 
-    std::string left, right;
     auto* diff = app.add_subcommand("diff",
-                                    "The items that differ between two sets of settings "
-                                    "(exit 1 when any differ)");
-    diff->add_option("A", left, "A setting file or a TARGET")->required();
-    diff->add_option("B", right, "A setting file or a TARGET")->required();
-    diff->add_option("--model", model, "The model of files and printers");
+                                    "The items that differ between A and B, or between A and "
+                                    "each printer (exit 1 when any differ)");
+    diff->add_option("A", args.left, "A setting file or a TARGET")->required();
+    diff->add_option("B", args.targets, "A setting file or TARGETs");
+    diff->add_option("--model", args.model, "The model of files and printers");
+    fleetOptions(diff);
 
-    std::vector<std::string> assignments;
     auto* set = app.add_subcommand("set", "Change items of a setting file with the pages' rules");
-    set->add_option("FILE", file, "A setting file")->required();
-    set->add_option("ITEM=VALUE", assignments,
+    set->add_option("FILE", args.file, "A setting file")->required();
+    set->add_option("ITEM=VALUE", args.assignments,
                     "An item (ITEM or PAGE.ITEM, e.g. MENU2.FONT) and its new value")
         ->required();
-    set->add_option("--model", model, "The model when the extension does not say");
+    set->add_option("--model", args.model, "The model when the extension does not say");
+    set->add_option("--format", args.format, "table or json")->check(formats);
 
-    std::vector<std::string> targets;
-    bool verify = false;
     auto* apply = app.add_subcommand("apply", "Write a setting file to printers (Transferring)");
-    apply->add_option("FILE", file, "A setting file")->required();
-    apply->add_option("TARGET", targets, targetHelp)->required();
-    apply->add_flag("--verify", verify, "Read every printer back and report what it did not take");
-    apply->add_option("--jobs", jobs, "Printers at a time (default 8)");
-    apply->add_option("--model", model, "The model when the extension does not say");
+    apply->add_option("FILE", args.file, "A setting file")->required();
+    apply->add_option("TARGET", args.targets, targetHelp);
+    apply->add_flag("--verify", args.verify,
+                    "Read every printer back and report what it did not take");
+    apply->add_flag("--check", args.check,
+                    "Read every printer and report what would change; write nothing");
+    apply->add_option("--backup", args.backupDir,
+                      "Save each printer's settings in this folder before writing to it");
+    apply->add_option("--model", args.model, "The model when the extension does not say");
+    fleetOptions(apply);
 
     auto* defaulting =
         app.add_subcommand("default", "Return printers to their defaults (Defaulting)");
-    defaulting->add_option("TARGET", targets, targetHelp)->required();
-    defaulting->add_option("--jobs", jobs, "Printers at a time (default 8)");
-    defaulting->add_option("--model", model, "The model to expect");
+    defaulting->add_option("TARGET", args.targets, targetHelp);
+    defaulting->add_option("--model", args.model, "The model to expect");
+    fleetOptions(defaulting);
 
     auto* listing = app.add_subcommand("print-list", "Have printers print their settings list");
-    listing->add_option("TARGET", targets, targetHelp)->required();
-    listing->add_option("--jobs", jobs, "Printers at a time (default 8)");
-    listing->add_option("--model", model, "The model to expect");
+    listing->add_option("TARGET", args.targets, targetHelp);
+    listing->add_option("--model", args.model, "The model to expect");
+    fleetOptions(listing);
 
-    std::vector<std::string> argv_text{"pansetctl"};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<std::string> argvText{"pansetctl"};
+    argvText.insert(argvText.end(), argsIn.begin(), argsIn.end());
     std::vector<char*> argv;
-    for (std::string& text : argv_text) argv.push_back(text.data());
+    for (std::string& text : argvText) argv.push_back(text.data());
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::ParseError& e) {
@@ -235,124 +666,24 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     try {
-        JobOptions options;
-        options.model = modelOption(model);
-        options.pauseDivisor = settings.pauseDivisor;
-        options.bounds = SocketBounds{settings.connectMs, settings.transferMs};
-
-        if (models->parsed()) {
-            nlohmann::json list = nlohmann::json::array();
-            std::ostringstream table;
-            table << std::left << std::setw(10) << "PROGRAM" << std::setw(22) << "PRINTER"
-                  << std::setw(12) << "EXTENSIONS"
-                  << "ITEMS\n";
-            for (const ModelProfile* profile : allProfiles()) {
-                const std::string& led = settingFileExtension(*profile, PanelType::Led);
-                const std::string& lcd = settingFileExtension(*profile, PanelType::Lcd);
-                const std::string exts = led == lcd ? led : led + " " + lcd;
-                const int items = profile->catalogue->itemCount();
-                table << std::left << std::setw(10) << profile->programStem << std::setw(22)
-                      << profile->modelsServed << std::setw(12) << exts << items << "\n";
-                list.push_back({{"program", profile->programStem},
-                                {"printer", profile->modelsServed},
-                                {"extensionLed", led},
-                                {"extensionLcd", lcd},
-                                {"items", items}});
-            }
-            if (format == "json") {
-                out << list.dump(2) << "\n";
-            } else {
-                out << table.str();
-            }
-            return kOk;
-        }
-
-        if (read->parsed()) {
-            const Target printer = targetOf(target);
-            // A file that cannot be written is found before the printer is read.
-            std::string outputError;
-            if (output->count() > 0 && !checkOutputPath(outputFile, options.model, outputError))
-                throw InputError{outputError};
-            JobResult result = readPrinter(printer, options, lineTo(err));
-            if (result.status != kOk) return result.status;
-            if (!outputFile.empty()) {
-                const std::string path =
-                    withExtension(outputFile, *result.read.profile, result.read.panel);
-                std::string error;
-                if (!writeSettingFile(path, *result.read.profile, result.read.panel,
-                                      result.read.values, error)) {
-                    throw InputError{error};
-                }
-                err << "written " << path << "\n";
-                if (format == "json") printValues(io, result.read, format);
-                return kOk;
-            }
-            printValues(io, result.read, format);
-            return kOk;
-        }
-
-        if (show->parsed()) {
-            const ValueSet values = loadFile(file, options.model);
-            printValues(io, values, format);
-            const auto invalid = invalidItems(values);
-            if (invalid.empty()) return kOk;
-            err << "pansetctl: " << file << ": " << invalidItemsText(values, invalid) << "\n";
-            return kDiffers;
-        }
-
+        const JobOptions options = jobOptions(args, settings);
+        if (models->parsed()) return runModels(io, args);
+        if (read->parsed()) return runRead(io, args, options, output->count() > 0);
+        if (show->parsed()) return runShow(io, args, options);
         if (diff->parsed()) {
-            int status = kOk;
-            const ValueSet a = valuesOf(io, left, options, status);
-            if (status != kOk) return status;
-            const ValueSet b = valuesOf(io, right, options, status);
-            if (status != kOk) return status;
-            if (a.profile != b.profile) {
-                throw InputError{left + " holds " + a.profile->programStem + " settings, " + right +
-                                 " holds " + b.profile->programStem + " settings"};
-            }
-            const auto lines = differences(a, b);
-            for (const std::string& line : lines) out << line << "\n";
-            return lines.empty() ? kOk : kDiffers;
+            if (args.targets.empty() && args.targetsFrom.empty())
+                throw InputError{"diff needs B: a setting file or TARGETs"};
+            return runDiff(io, args, options);
         }
-
-        if (set->parsed()) {
-            ValueSet values = loadFile(file, options.model);
-            std::vector<std::string> errors;
-            SettingValues changed = values.values;
-            if (!applyAssignments(values, assignments, changed, errors)) {
-                for (const std::string& error : errors) err << "pansetctl: " << error << "\n";
-                err << "pansetctl: nothing was changed\n";
-                return kUsage;
-            }
-            std::string error;
-            if (!writeSettingFile(file, *values.profile, values.panel, changed, error)) {
-                throw InputError{error};
-            }
-            return kOk;
-        }
-
-        if (apply->parsed()) {
-            const ValueSet values = loadFile(file, options.model);
-            // The transfer stream leaves such items out: the printers would
-            // keep their own values while the run reported success.
-            const auto invalid = invalidItems(values);
-            if (!invalid.empty()) {
-                throw InputError{file + ": " + invalidItemsText(values, invalid) +
-                                 "; nothing was sent"};
-            }
-            return runOnFleet(io, targets, jobs, [&](const Target& t, const LineSink& say) {
-                return applyToPrinter(t, options, values, verify, say);
+        if (set->parsed()) return runSet(io, args, options);
+        if (apply->parsed()) return runApply(io, args, options);
+        if (defaulting->parsed() || listing->parsed()) {
+            const bool list = listing->parsed();
+            const FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {
+                return list ? printList(t, options, say) : defaultPrinter(t, options, say);
             });
-        }
-        if (defaulting->parsed()) {
-            return runOnFleet(io, targets, jobs, [&](const Target& t, const LineSink& say) {
-                return defaultPrinter(t, options, say);
-            });
-        }
-        if (listing->parsed()) {
-            return runOnFleet(io, targets, jobs, [&](const Target& t, const LineSink& say) {
-                return printList(t, options, say);
-            });
+            printFleet(io, list ? "print-list" : "default", run, args.format);
+            return run.status;
         }
     } catch (const InputError& e) {
         err << "pansetctl: " << e.message << "\n";
@@ -366,7 +697,8 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const RunSettings& settings) {
     clearStopRequest();
-    const int status = runCommand(args, out, err, settings);
+    const int status =
+        runCommand(args, settings.in != nullptr ? *settings.in : std::cin, out, err, settings);
     // A report that did not reach its reader is a failure, whatever the
     // command found: a script would otherwise go on with a cut-off result.
     errno = 0;

@@ -2,6 +2,8 @@
 // program as one call, so that tests run it in-process.
 #pragma once
 
+#include <functional>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +20,11 @@ struct RunSettings {
     int pauseDivisor = 1;
     int connectMs = 1000;
     int transferMs = 8000;
+    // Where --targets-from - reads; null: the standard input.
+    std::istream* in = nullptr;
+    // Whether nobody reads the output any more (a pipe whose reader has
+    // gone); asked before each new printer. Null: never.
+    std::function<bool()> outputGone;
 };
 
 // Runs the program with `args` (without the program name); returns the exit

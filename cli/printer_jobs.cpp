@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -384,6 +385,7 @@ struct StartUp {
 
 StartUp failedStartUp(StartUp start, JobResult failed, const LineSink& say) {
     start.session.reset();
+    failed.retryable = failed.status == kUnreachable && failed.summary != "stopped";
     start.failed = std::move(failed);
     say(start.failed.reason);
     return start;
@@ -485,8 +487,62 @@ JobResult readPrinter(const Target& target, const JobOptions& options, const Lin
     return readDone(*start.session);
 }
 
+namespace {
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// The items the transfer stream sends for `wanted` whose value `have` does
+// not hold.
+std::vector<ItemChange> changesFor(const SettingCatalogue& catalogue, const SettingValues& wanted,
+                                   const SettingValues& have, const RuleContext& rules) {
+    std::vector<ItemChange> changes;
+    for (const SettingItem* item : catalogue.wireItems()) {
+        if (!holds(item->sentWhen, catalogue, *item, wanted, rules)) continue;
+        const OptionText* want = catalogue.optionText(item->valueIndex, wanted, rules.panel);
+        if (want == nullptr) continue;  // never sent
+        const OptionText* got = catalogue.optionText(item->valueIndex, have, rules.panel);
+        if (got != nullptr && *got == *want) continue;
+        changes.push_back({std::string(pageName(item->page)) + "." + item->name, trimmed(*want),
+                           got ? trimmed(*got) : std::string("-")});
+    }
+    return changes;
+}
+
+std::string countOf(std::size_t count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+bool saveBackup(const std::string& folder, const Target& target, const ValueSet& read,
+                std::string& path, std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name = target.spoolerName.empty() ? target.host : target.spoolerName;
+    if (target.spoolerName.empty() && target.port != 9100)
+        name += "-" + std::to_string(target.port);
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-';
+        if (!plain) c = '_';
+    }
+    path =
+        folder + "/" + name + "-" + stamp + "." + settingFileExtension(*read.profile, read.panel);
+    return writeSettingFile(path, *read.profile, read.panel, read.values, error);
+}
+
 JobResult applyToPrinter(const Target& target, const JobOptions& options, const ValueSet& file,
-                         bool verify, const LineSink& say) {
+                         const ApplyOptions& apply, const LineSink& say) {
     JobOptions forFile = options;
     forFile.model = file.profile;
     StartUp start = startUp(target, forFile, say);
@@ -497,17 +553,44 @@ JobResult applyToPrinter(const Target& target, const JobOptions& options, const 
             (file.panel == PanelType::Lcd ? "LCD" : "LED") + " panel, the printer has the " +
             (session.panel == PanelType::Lcd ? "LCD" : "LED") + " panel");
     }
-    session.state.settingValues = file.values;
+    const JobResult before = readDone(session);
     const SettingValues sent = file.values;
     const RuleContext rules{session.panel, session.state.firmwareLevel,
                             session.state.printer.modelCode};
+    const SettingCatalogue& catalogue = *file.profile->catalogue;
+    JobResult result;
+    result.read = before.read;
+    result.items = changesFor(catalogue, sent, before.read.values, rules);
+    if (result.items.empty()) {
+        result.summary = "unchanged";
+        return result;
+    }
+    if (apply.check) {
+        result.status = kDiffers;
+        result.summary = "would change " + countOf(result.items.size(), "item");
+        for (const ItemChange& change : result.items) {
+            say("would change: " + change.item + " " + change.printer + " -> " + change.wanted);
+        }
+        return result;
+    }
+    if (!apply.backupDir.empty()) {
+        std::string error;
+        if (!saveBackup(apply.backupDir, target, before.read, result.backup, error)) {
+            JobResult failed;
+            failed.status = kUsage;
+            failed.summary = "no backup";
+            failed.reason = "not written: the backup cannot be saved: " + error;
+            return failedWith(failed, say);
+        }
+    }
+    session.state.settingValues = file.values;
     session.beginConversation();
     if (!writeSettings(WriteRequest::Transferring, session.context)) {
         return failedWith(session.failure("not written"), say);
     }
-    JobResult result;
     result.summary = "written";
-    if (!verify) return result;
+    result.items.clear();
+    if (!apply.verify) return result;
 
     JobResult failed;
     session.beginConversation();
@@ -520,29 +603,18 @@ JobResult applyToPrinter(const Target& target, const JobOptions& options, const 
     }
     if (failed.status != kOk) {
         failed.summary = "written, not verified (" + failed.summary + ")";
+        failed.backup = result.backup;
         return failedWith(failed, say);
     }
     result.read = session.values();
-    const SettingCatalogue& catalogue = *file.profile->catalogue;
-    int missed = 0;
-    for (const SettingItem* item : catalogue.wireItems()) {
-        if (!holds(item->sentWhen, catalogue, *item, sent, rules)) continue;
-        const OptionText* wanted = catalogue.optionText(item->valueIndex, sent, session.panel);
-        if (wanted == nullptr) continue;  // never sent
-        const OptionText* got =
-            catalogue.optionText(item->valueIndex, result.read.values, session.panel);
-        if (got != nullptr && *got == *wanted) continue;
-        ++missed;
-        std::string want = *wanted;
-        std::string have = got ? *got : std::string("-");
-        while (!want.empty() && want.back() == ' ') want.pop_back();
-        while (!have.empty() && have.back() == ' ') have.pop_back();
-        say("not taken: " + std::string(pageName(item->page)) + "." + item->name + " sent " + want +
-            ", printer has " + have);
+    result.items = changesFor(catalogue, sent, result.read.values, rules);
+    for (const ItemChange& change : result.items) {
+        say("not taken: " + change.item + " sent " + change.wanted + ", printer has " +
+            change.printer);
     }
-    if (missed > 0) {
+    if (!result.items.empty()) {
         result.status = kDiffers;
-        result.summary = "refused " + std::to_string(missed) + (missed == 1 ? " item" : " items");
+        result.summary = "refused " + countOf(result.items.size(), "item");
     } else {
         result.summary = "verified";
     }

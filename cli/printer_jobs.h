@@ -40,11 +40,22 @@ bool resolveTarget(Target& target, std::string& error);
 bool looksLikeTarget(const std::string& text);
 
 // What happened to one printer.
+// One item whose value is not as wanted: the printer's against the file's.
+struct ItemChange {
+    std::string item;  // PAGE.ITEM
+    std::string wanted;
+    std::string printer;  // "-" when the printer holds no valid value
+};
+
 struct JobResult {
     int status = kOk;
-    std::string summary;  // "ok", "unreachable", "incomplete", "refused 1 item" ...
-    std::string reason;   // why it failed, one line
-    ValueSet read;        // the values of the last read
+    std::string summary;            // "ok", "unreachable", "incomplete", "refused 1 item" ...
+    std::string reason;             // why it failed, one line
+    ValueSet read;                  // the values of the last read
+    std::vector<ItemChange> items;  // what would change, or what was not taken
+    std::string backup;             // the setting file saved before the write
+    // Nothing was written and the printer may answer a later try.
+    bool retryable = false;
 };
 
 // Receives one line about a printer as it happens.
@@ -63,8 +74,20 @@ JobResult readPrinter(const Target& target, const JobOptions& options, const Lin
 // The Transferring conversation with `values` of the file's model and panel
 // type, after the start-up read; with `verify` the printer is read back and
 // every item it did not take is reported.
+struct ApplyOptions {
+    bool verify = false;    // read back and report what the printer did not take
+    bool check = false;     // report what would change; write nothing
+    std::string backupDir;  // save the printer's settings there before a write
+};
+// A printer that already holds every value the file sends is left alone
+// ("unchanged").
 JobResult applyToPrinter(const Target& target, const JobOptions& options, const ValueSet& file,
-                         bool verify, const LineSink& say);
+                         const ApplyOptions& apply, const LineSink& say);
+
+// The settings read from a printer as a dated setting file in `folder`
+// ("HOST-YYYYmmdd-HHMMSS.EXT"); false with the reason when it cannot be saved.
+bool saveBackup(const std::string& folder, const Target& target, const ValueSet& read,
+                std::string& path, std::string& error);
 
 // Defaulting and List Printing, after the start-up read.
 JobResult defaultPrinter(const Target& target, const JobOptions& options, const LineSink& say);

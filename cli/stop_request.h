@@ -29,5 +29,9 @@ void clearStopRequest();
 // closed pipe shows as a failed write; on Windows the console handler.
 void installStopHandlers();
 
+// Whether the standard output leads nowhere any more: a pipe whose reader
+// has gone. Asked before work whose report nobody would read.
+bool standardOutputGone();
+
 }  // namespace cli
 }  // namespace panset

@@ -1,4 +1,5 @@
 // The stop request from POSIX signals.
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,6 +27,13 @@ void installStopHandlers() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
+}
+
+bool standardOutputGone() {
+    pollfd out{};
+    out.fd = 1;
+    out.events = POLLOUT;
+    return ::poll(&out, 1, 0) == 1 && (out.revents & (POLLERR | POLLHUP)) != 0;
 }
 
 }  // namespace cli

@@ -20,5 +20,8 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 void installStopHandlers() { SetConsoleCtrlHandler(onConsoleEvent, TRUE); }
 
+// A closed pipe shows when the report is written.
+bool standardOutputGone() { return false; }
+
 }  // namespace cli
 }  // namespace panset

@@ -162,9 +162,9 @@ TEST(PansetctlFaults, AnIncompleteVerifyReadGivesNoVerdict) {
 
     const auto run = runCliQuick({"apply", file, "lan:127.0.13.101", "--verify"});
     EXPECT_EQ(run.code, 3) << run.out << run.err;
-    EXPECT_THAT(run.out, HasSubstr("written, not verified: incomplete read"));
+    EXPECT_THAT(run.err, HasSubstr("written, not verified: incomplete read"));
     EXPECT_THAT(run.out, HasSubstr("written, not verified (incomplete)"));
-    EXPECT_THAT(run.out, Not(HasSubstr("not taken")));
+    EXPECT_THAT(run.out + run.err, Not(HasSubstr("not taken")));
     EXPECT_EQ(later->withPrinter([](PrinterSimulator& p) { return p.saves; }), 1);
 }
 

@@ -99,10 +99,10 @@ TEST(PansetctlLan, ApplyVerifyReportsTheLineThePrinterRefused) {
     const auto apply = runCli({"apply", file, "lan:127.0.12.3", "--verify"});
     EXPECT_EQ(apply.code, 1) << apply.err;
     EXPECT_THAT(
-        apply.out,
+        apply.err,
         HasSubstr("lan:127.0.12.3: not taken: MENU1.FONT sent OCR-B, printer has COUR 10\n"));
     EXPECT_THAT(apply.out, HasSubstr("refused 1 item"));
-    EXPECT_THAT(apply.out, testing::Not(HasSubstr("LOCK")));
+    EXPECT_THAT(apply.err, testing::Not(HasSubstr("LOCK")));
     server->withPrinter([&](PrinterSimulator& printer) {
         EXPECT_EQ(printer.nvram()[lock], 2);
         EXPECT_EQ(printer.nvram()[font], 0);
@@ -117,7 +117,7 @@ TEST(PansetctlLan, AFileOfAnotherModelIsRefusedBeforeAnythingIsWritten) {
     const std::string file = dir.write("a2.a2f", profilePanseta2().catalogue->defaults());
     const auto apply = runCli({"apply", file, "lan:127.0.12.4"});
     EXPECT_EQ(apply.code, 1);
-    EXPECT_THAT(apply.out, HasSubstr("the printer answers model \"TR5300\", not a TR5100Ace"));
+    EXPECT_THAT(apply.err, HasSubstr("the printer answers model \"TR5300\", not a TR5100Ace"));
     server->withPrinter([&](PrinterSimulator& printer) {
         EXPECT_EQ(printer.saves, 0);
         EXPECT_TRUE(printer.appliedItems.empty());
@@ -178,7 +178,7 @@ TEST(PansetctlLan, AFleetOfSixteenFourAtATimeWithOneSilent) {
                     HasSubstr("\n" + target + std::string(17 - target.size(), ' ') + result))
             << target;
     }
-    EXPECT_THAT(run.out, HasSubstr("lan:127.0.12.41: not read: the printer took the request and "
+    EXPECT_THAT(run.err, HasSubstr("lan:127.0.12.41: not read: the printer took the request and "
                                    "gave no answer"));
 }
 
