@@ -10,6 +10,7 @@
 
 #include "cli/setting_views.h"
 #include "cli/socket_lan_library.h"
+#include "cli/targets.h"
 #include "link/conversations.h"
 
 namespace panset {
@@ -17,18 +18,6 @@ namespace cli {
 
 // Exit statuses of the program.
 enum ExitStatus : int { kOk = 0, kDiffers = 1, kUsage = 2, kUnreachable = 3 };
-
-// A printer as named on the command line: lan:ADDRESS or lan:ADDRESS:PORT,
-// or on Windows printer:NAME, a printer of the spooler.
-struct Target {
-    std::string text;  // as given
-    std::string host;
-    int port = 9100;
-    std::string spoolerName;  // printer:NAME; empty for lan: targets
-};
-bool parseTarget(const std::string& text, Target& target, std::string& error);
-// Whether an argument names a printer rather than a file.
-bool looksLikeTarget(const std::string& text);
 
 // What happened to one printer.
 struct JobResult {
