@@ -11,6 +11,7 @@
 
 #include "cli/setting_views.h"
 #include "cli/socket_lan_library.h"
+#include "cli/targets.h"
 #include "link/conversations.h"
 
 namespace panset {
@@ -21,23 +22,9 @@ namespace cli {
 // for a printer not reached or not read completely.
 enum ExitStatus : int { kOk = 0, kDiffers = 1, kRefused = 1, kUsage = 2, kUnreachable = 3 };
 
-// A printer as named on the command line: lan:ADDRESS or lan:ADDRESS:PORT,
-// or on Windows printer:NAME, a printer of the spooler.
-struct Target {
-    std::string text;     // as given
-    std::string host;     // as given
-    std::string address;  // the IPv4 address the host names, once resolved
-    int port = 9100;
-    std::string spoolerName;  // printer:NAME; empty for lan: targets
-};
-// The syntax alone: a malformed IPv4 address, an IPv6 literal, a bad port
-// or a host that cannot travel in a port name are refused here.
-bool parseTarget(const std::string& text, Target& target, std::string& error);
 // Looks a lan: target's host up (nothing to do for other targets); false
 // with "cannot resolve ..." when it names no IPv4 address.
 bool resolveTarget(Target& target, std::string& error);
-// Whether an argument names a printer rather than a file.
-bool looksLikeTarget(const std::string& text);
 
 // What happened to one printer.
 // One item whose value is not as wanted: the printer's against the file's.

@@ -1,0 +1,89 @@
+#include "cli/targets.h"
+
+#include <algorithm>
+
+#include "cli/spooler_target.h"
+
+namespace panset {
+namespace cli {
+
+bool looksLikeTarget(const std::string& text) {
+    return text.rfind("lan:", 0) == 0 || text.rfind("printer:", 0) == 0;
+}
+
+namespace {
+
+bool allDigits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A host of digits and dots must be a whole dotted IPv4 address.
+bool dottedAddressValid(const std::string& host) {
+    int parts = 0;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t dot = host.find('.', from);
+        const std::string part = host.substr(from, dot == std::string::npos ? dot : dot - from);
+        if (!allDigits(part) || part.size() > 3 || std::stoi(part) > 255) return false;
+        ++parts;
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    return parts == 4;
+}
+
+}  // namespace
+
+bool parseTarget(const std::string& text, Target& target, std::string& error) {
+    target = Target{};
+    target.text = text;
+    if (text.rfind("printer:", 0) == 0) {
+        if (!spoolerTargetsAvailable()) {
+            error =
+                "\"" + text + "\": printer:NAME targets are for Windows; use lan:ADDRESS[:PORT]";
+            return false;
+        }
+        target.spoolerName = text.substr(8);
+        if (target.spoolerName.empty()) {
+            error = "\"" + text + "\": no printer name";
+            return false;
+        }
+        return true;
+    }
+    if (text.rfind("lan:", 0) != 0) {
+        error = "\"" + text + "\" is not a target (lan:ADDRESS or lan:ADDRESS:PORT)";
+        return false;
+    }
+    std::string rest = text.substr(4);
+    if (rest.rfind('[', 0) == 0 || std::count(rest.begin(), rest.end(), ':') > 1) {
+        error = "\"" + text +
+                "\": IPv6 addresses are not supported; give an IPv4 address or a "
+                "host name";
+        return false;
+    }
+    const std::size_t colon = rest.find(':');
+    if (colon != std::string::npos) {
+        const std::string port = rest.substr(colon + 1);
+        rest = rest.substr(0, colon);
+        if (!allDigits(port) || port.size() > 5 || std::stoi(port) < 1 || std::stoi(port) > 65535) {
+            error = "\"" + text + "\": the port must be a number from 1 to 65535";
+            return false;
+        }
+        target.port = std::stoi(port);
+    }
+    // The address travels in a port name, where "_" and ":" separate.
+    if (rest.empty() || rest.size() > 35 || rest.find('_') != std::string::npos) {
+        error = "\"" + text + "\": no usable address";
+        return false;
+    }
+    if (rest.find_first_not_of("0123456789.") == std::string::npos && !dottedAddressValid(rest)) {
+        error = "\"" + text + "\": \"" + rest + "\" is not an IPv4 address";
+        return false;
+    }
+    target.host = rest;
+    return true;
+}
+
+}  // namespace cli
+}  // namespace panset
