@@ -32,6 +32,7 @@ struct Io {
     std::ostream& err;
     bool terminal;
     std::function<bool()> outputGone;
+    int pauseDivisor;
 };
 
 bool caseInsensitiveEqual(const std::string& a, const std::string& b) {
@@ -239,7 +240,7 @@ FleetRun runOnFleet(const Io& io, const Args& args, const Job& job) {
              ++attempt) {
             say("trying again (" + std::to_string(attempt + 1) + " of " +
                 std::to_string(args.retries) + ")");
-            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs / io.pauseDivisor));
             result = job(target, say);
         }
         std::lock_guard<std::mutex> hold(lock);
@@ -559,7 +560,7 @@ int runApply(const Io& io, const Args& args, const JobOptions& options) {
 
 int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::ostream& out,
                std::ostream& err, const RunSettings& settings) {
-    Io io{in, out, err, settings.terminal, settings.outputGone};
+    Io io{in, out, err, settings.terminal, settings.outputGone, std::max(1, settings.pauseDivisor)};
     CLI::App app{"pansetctl: read, compare, edit and write the menu settings of Korvent printers",
                  "pansetctl"};
     app.require_subcommand(1);

@@ -21,9 +21,11 @@ CliRun runCli(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-CliRun runCliQuick(const std::vector<std::string>& args) {
+CliRun runCliQuick(const std::vector<std::string>& args, const std::string& input) {
     std::ostringstream out, err;
+    std::istringstream in(input);
     cli::RunSettings settings;
+    settings.in = &in;
     settings.pauseDivisor = 20;
     settings.connectMs = 500;
     settings.transferMs = 1500;

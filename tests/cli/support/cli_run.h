@@ -18,7 +18,8 @@ struct CliRun {
 CliRun runCli(const std::vector<std::string>& args);
 // The same with the protocol's pauses cut twentyfold and the waits for a
 // printer shortened (half a second to connect, 1.5 s for an answer).
-CliRun runCliQuick(const std::vector<std::string>& args);
+// `input` is what the program reads from its standard input.
+CliRun runCliQuick(const std::vector<std::string>& args, const std::string& input = "");
 // The same in a child process that runs as the user "nobody" (uid and gid
 // kNobody) when the tests run as root, whom file modes do not hold back;
 // in-process otherwise.

@@ -1,0 +1,204 @@
+// pansetctl in scripts and fleets: JSON results, a dry run, an unchanged
+// printer left alone, backups, target lists, bounds and retries. Runs with
+// the protocol's pauses cut (runCliQuick); the addresses 127.0.16.x are
+// this file's.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "link/panel_language.h"
+#include "tests/cli/support/cli_run.h"
+#include "tests/cli/support/tcp_print_server.h"
+
+namespace panset {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing_support::CliDir;
+using testing_support::indexOf;
+using testing_support::runCliQuick;
+using testing_support::TcpPrintServer;
+using testing_support::TcpServerOptions;
+
+std::unique_ptr<TcpPrintServer> serve(const std::string& address) {
+    TcpServerOptions options;
+    options.address = address;
+    auto server = std::make_unique<TcpPrintServer>(profilePanseta2(), SimulatorOptions{}, options);
+    EXPECT_TRUE(server->listening()) << address;
+    return server;
+}
+
+int saves(TcpPrintServer& server) {
+    return server.withPrinter([](PrinterSimulator& p) { return p.saves; });
+}
+
+class PansetctlScripting : public ::testing::Test {
+  protected:
+    const ModelProfile& a2 = profilePanseta2();
+    const int lock = indexOf(a2, PageId::Config, "LOCK");
+    CliDir dir;
+    std::string file() {
+        SettingValues values = a2.catalogue->defaults();
+        values[lock] = 1;  // SETUP
+        return dir.write("office.a2f", values);
+    }
+};
+
+// --check reads and reports; a write saves a backup first; a printer that
+// holds every value is left alone.
+TEST_F(PansetctlScripting, CheckThenWriteWithABackupThenUnchanged) {
+    auto server = serve("127.0.16.1");
+    const std::string office = file();
+    const std::string backups = dir.path("backups");
+    std::filesystem::create_directory(backups);
+
+    const auto check =
+        runCliQuick({"apply", office, "lan:127.0.16.1", "--check", "--format", "json"});
+    EXPECT_EQ(check.code, 1) << check.err;
+    const auto checked = nlohmann::json::parse(check.out);
+    EXPECT_EQ(checked["schema"], 1);
+    EXPECT_EQ(checked["command"], "apply");
+    EXPECT_EQ(checked["printers"][0]["result"], "would change 1 item");
+    EXPECT_EQ(checked["printers"][0]["items"],
+              nlohmann::json::parse(
+                  R"([{"item": "CONFIG.LOCK", "wanted": "SETUP", "printer": "NONE"}])"));
+    EXPECT_EQ(saves(*server), 0);
+    EXPECT_EQ(server->conversations().size(), 1u);  // the read alone
+
+    const auto write =
+        runCliQuick({"apply", office, "lan:127.0.16.1", "--backup", backups, "--format", "json"});
+    EXPECT_EQ(write.code, 0) << write.err;
+    const auto written = nlohmann::json::parse(write.out);
+    EXPECT_EQ(written["printers"][0]["result"], "written");
+    const std::string backup = written["printers"][0]["backup"];
+    EXPECT_THAT(backup, HasSubstr(backups + "/127.0.16.1-"));
+    EXPECT_EQ(std::filesystem::path(backup).extension(), ".a2f");
+    // The printer's settings before the write.
+    EXPECT_EQ(dir.read("backups/" + std::filesystem::path(backup).filename().string()),
+              a2.catalogue->defaults());
+    EXPECT_EQ(saves(*server), 1);
+
+    const auto again = runCliQuick({"apply", office, "lan:127.0.16.1", "--backup", backups});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_THAT(again.out, HasSubstr("unchanged"));
+    EXPECT_EQ(saves(*server), 1);
+    EXPECT_EQ(server->conversations().size(), 4u);  // read; read, write; read
+    // No backup for a printer that was not written to.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(backups),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// Every fleet command gives the same JSON shape; messages stay off the output.
+TEST_F(PansetctlScripting, EveryFleetCommandGivesItsResultsAsJson) {
+    auto good = serve("127.0.16.10");
+    const std::string office = file();
+    struct Case {
+        std::vector<std::string> args;
+        std::string command;
+        std::string result;
+        int status;
+    };
+    const Case cases[] = {
+        {{"apply", office, "--verify"}, "apply", "verified", 0},
+        {{"default"}, "default", "defaulted", 0},
+        {{"print-list"}, "print-list", "list printed", 0},
+        {{"read"}, "read", "ok", 0},
+        {{"diff", office}, "diff", "differs in 1 items", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"lan:127.0.16.10", "lan:127.0.16.11:1", "--format", "json"});
+        const auto run = runCliQuick(args);
+        const auto document = nlohmann::json::parse(run.out);  // nothing else on the output
+        EXPECT_EQ(document["schema"], 1);
+        EXPECT_EQ(document["command"], c.command);
+        EXPECT_EQ(document["status"], 3);  // the second printer is not there
+        EXPECT_EQ(run.code, 3);
+        ASSERT_EQ(document["printers"].size(), 2u);
+        EXPECT_EQ(document["printers"][0]["target"], "lan:127.0.16.10");
+        EXPECT_EQ(document["printers"][0]["result"], c.result);
+        EXPECT_EQ(document["printers"][0]["status"], c.status);
+        EXPECT_EQ(document["printers"][0]["model"], "PANSETA2");
+        EXPECT_EQ(document["printers"][1]["result"], "unreachable");
+        EXPECT_THAT(std::string(document["printers"][1]["reason"]), HasSubstr("No response"));
+        // The messages went to the error stream, one line per printer as it ended.
+        EXPECT_THAT(run.err, HasSubstr("lan:127.0.16.11:1: unreachable\n"));
+    }
+}
+
+// Targets from a list (a file, or standard input with "-"); the same
+// printer named twice is talked to once.
+TEST_F(PansetctlScripting, TargetListsAndTheSamePrinterOnce) {
+    auto one = serve("127.0.16.20");
+    auto two = serve("127.0.16.21");
+    const std::string list = dir.path("printers.txt");
+    {
+        std::ofstream out(list);
+        out << "# the office\nlan:127.0.16.20  TR5100Ace office\n\nlan:127.0.16.21:9100\n";
+    }
+    const auto fromFile =
+        runCliQuick({"print-list", "lan:127.0.16.21", "--targets-from", list, "--format", "json"});
+    EXPECT_EQ(fromFile.code, 0) << fromFile.err;
+    EXPECT_EQ(nlohmann::json::parse(fromFile.out)["printers"].size(), 2u);
+    EXPECT_EQ(one->conversations().size(), 2u);  // read, list
+    EXPECT_EQ(two->conversations().size(), 2u);
+
+    const auto fromInput =
+        runCliQuick({"read", "--targets-from", "-"}, "lan:127.0.16.20\nlan:127.0.16.20:9100\n");
+    EXPECT_EQ(fromInput.code, 0) << fromInput.err;
+    EXPECT_EQ(one->conversations().size(), 3u);
+
+    const auto missing = runCliQuick({"read", "--targets-from", dir.path("none.txt")});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_THAT(missing.err, HasSubstr("the target list cannot be read"));
+}
+
+TEST_F(PansetctlScripting, BoundsAreNeverShorterThanTheProgramsAndRetriesWaitForAPrinter) {
+    const auto tooShort = runCliQuick({"read", "lan:127.0.16.30", "--timeout", "1"});
+    EXPECT_EQ(tooShort.code, 2);
+    EXPECT_THAT(tooShort.err, HasSubstr("--timeout must be at least"));
+
+    // The print server comes up only after the first try.
+    std::unique_ptr<TcpPrintServer> late;
+    std::thread starter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        late = serve("127.0.16.31");
+    });
+    const auto run = runCliQuick(
+        {"read", "lan:127.0.16.31", "lan:127.0.16.32:1", "--retries", "2", "--format", "json"});
+    starter.join();
+    const auto document = nlohmann::json::parse(run.out);
+    EXPECT_EQ(document["printers"][0]["result"], "ok") << run.err;
+    EXPECT_EQ(document["printers"][1]["result"], "unreachable");
+    EXPECT_THAT(run.err, HasSubstr("lan:127.0.16.31: trying again (1 of 2)"));
+    EXPECT_THAT(run.err, HasSubstr("lan:127.0.16.32:1: trying again (2 of 2)"));
+}
+
+TEST_F(PansetctlScripting, SetNamesWhatANewEmulationReset) {
+    SettingValues values = a2.catalogue->defaults();
+    values[indexOf(a2, PageId::Menu1, "FONT")] = 5;
+    const std::string office = dir.write("office.a2f", values);
+    const auto run = runCliQuick({"set", office, "MENU1.EMULATE=XL24E", "--format", "json"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("reset by the new emulation: MENU1.FONT"));
+    const auto document = nlohmann::json::parse(run.out);
+    bool emulate = false, font = false;
+    for (const auto& item : document["items"]) {
+        if (item["item"] == "MENU1.EMULATE") emulate = !item["reset"].get<bool>();
+        if (item["item"] == "MENU1.FONT") font = item["reset"].get<bool>();
+    }
+    EXPECT_TRUE(emulate);
+    EXPECT_TRUE(font);
+}
+
+}  // namespace
+}  // namespace panset
