@@ -27,10 +27,13 @@ std::string trimRight(const std::string& text) {
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-std::string trimBoth(const std::string& text) {
-    const std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return {};
-    return trimRight(text.substr(begin));
+// A value compared as a user types it: upper case, without blanks.
+std::string normalised(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ') out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return out;
 }
 
 std::string padTo(std::string text, std::size_t width) {
@@ -236,6 +239,50 @@ std::vector<std::string> differences(const ValueSet& a, const ValueSet& b) {
 namespace {
 
 // The item an assignment names: "PAGE.ITEM", or "ITEM" when one page has it.
+// The edit distance of two names, letters compared without case.
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean ..." with the items nearest to a misspelt name, or nothing
+// when none is near.
+std::string didYouMean(const SettingCatalogue& catalogue, const std::string& page,
+                       const std::string& itemName) {
+    std::size_t best = std::max<std::size_t>(2, itemName.size() / 3) + 1;
+    std::vector<std::string> nearest;
+    for (const SettingItem& item : catalogue.items()) {
+        if (!page.empty() && lower(pageName(item.page)) != page) continue;
+        const std::size_t distance = editDistance(itemName, item.name);
+        const std::string name = std::string(pageName(item.page)) + "." + item.name;
+        if (distance < best) {
+            best = distance;
+            nearest.assign(1, name);
+        } else if (distance == best &&
+                   std::find(nearest.begin(), nearest.end(), name) == nearest.end()) {
+            nearest.push_back(name);
+        }
+    }
+    if (nearest.empty()) return "";
+    std::string text = "; did you mean ";
+    for (std::size_t i = 0; i < nearest.size() && i < 4; ++i) {
+        text += (i == 0 ? "" : i + 1 == nearest.size() || i == 3 ? " or " : ", ") + nearest[i];
+    }
+    return text + "?";
+}
+
 const SettingItem* findItem(const SettingCatalogue& catalogue, const std::string& name,
                             std::string& error) {
     std::string page;
@@ -253,7 +300,7 @@ const SettingItem* findItem(const SettingCatalogue& catalogue, const std::string
     }
     if (found.size() == 1) return found[0];
     if (found.empty()) {
-        error = "unknown item \"" + name + "\"";
+        error = "unknown item \"" + name + "\"" + didYouMean(catalogue, page, itemName);
     } else {
         error = "item \"" + name + "\" is on several pages: write";
         for (std::size_t i = 0; i < found.size(); ++i) {
@@ -316,14 +363,30 @@ bool applyAssignments(const ValueSet& set, const std::vector<std::string>& assig
             continue;
         }
         const OptionList* list = catalogue.optionList(item.valueIndex, working.values, set.panel);
+        // A value as a user types it: blanks and case do not count, as long
+        // as it can only mean one option.
         int chosen = -1;
+        std::vector<int> matches;
         if (list != nullptr) {
             for (std::size_t i = 0; i < list->size(); ++i) {
-                if ((*list)[i] == change.value || trimBoth((*list)[i]) == trimBoth(change.value)) {
-                    chosen = static_cast<int>(i);
+                if ((*list)[i] == change.value) {
+                    matches.assign(1, static_cast<int>(i));
                     break;
                 }
+                if (normalised((*list)[i]) == normalised(change.value))
+                    matches.push_back(static_cast<int>(i));
             }
+        }
+        if (matches.size() == 1) chosen = matches[0];
+        if (matches.size() > 1) {
+            std::string meant;
+            for (int index : matches) {
+                meant += (meant.empty() ? "" : ", ") + std::string("\"") +
+                         trimRight((*list)[static_cast<std::size_t>(index)]) + "\"";
+            }
+            errors.push_back("\"" + change.value + "\" could mean any of " + meant + " for " +
+                             qualified(item) + "; write it as the panel does");
+            continue;
         }
         if (chosen < 0) {
             std::string allowed;

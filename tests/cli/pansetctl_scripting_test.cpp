@@ -202,3 +202,43 @@ TEST_F(PansetctlScripting, SetNamesWhatANewEmulationReset) {
 
 }  // namespace
 }  // namespace panset
+
+namespace panset {
+namespace {
+
+// Values as a user types them, and a misspelt item, against one file.
+TEST_F(PansetctlScripting, ValuesAsTypedAndSuggestionsForItems) {
+    struct Case {
+        std::string assignment;
+        int code;
+        std::string item;      // PAGE, NAME of the item that must change (code 0)
+        std::string expected;  // the option text it then holds, or the message
+    };
+    const Case cases[] = {
+        {"MENU1.PITCH=17cpi", 0, "PITCH", "17 CPI"},
+        {"menu1.pitch=Prop  Sp", 0, "PITCH", "PROP SP"},
+        {"MENU1.FNT=OCR-B", 2, "", "unknown item \"MENU1.FNT\"; did you mean MENU1.FONT?"},
+        {"LOKC=ALL", 2, "", "did you mean CONFIG.LOCK?"},
+        {"MENU1.PITCH=17", 2, "", "\"17\" is not a value of MENU1.PITCH; allowed: 2.5CPI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        const std::string office = dir.write("typed.a2f", a2.catalogue->defaults());
+        const auto run = runCliQuick({"show", office, "--format", "json"});
+        const auto before = nlohmann::json::parse(run.out);
+        const auto set = runCliQuick({"set", office, c.assignment});
+        EXPECT_EQ(set.code, c.code) << set.err;
+        if (c.code != 0) {
+            EXPECT_THAT(set.err, HasSubstr(c.expected));
+            EXPECT_EQ(dir.read("typed.a2f"), a2.catalogue->defaults());
+            continue;
+        }
+        const auto after =
+            nlohmann::json::parse(runCliQuick({"show", office, "--format", "json"}).out);
+        EXPECT_EQ(after["items"]["MENU1"][c.item], c.expected);
+        EXPECT_NE(before["items"]["MENU1"][c.item], after["items"]["MENU1"][c.item]);
+    }
+}
+
+}  // namespace
+}  // namespace panset
