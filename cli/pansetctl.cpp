@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <iomanip>
 #include <mutex>
 #include <sstream>
@@ -59,6 +60,16 @@ const ModelProfile* modelOption(const std::string& name) {
 
 // A setting file's values, with the model from its extension or --model.
 ValueSet loadFile(const std::string& path, const ModelProfile* model) {
+    if (std::filesystem::path(path).extension() == ".json") {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw InputError{path + ": the settings document cannot be read"};
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        ValueSet set;
+        std::string error;
+        if (!settingsFromDocument(path, text, model, set, error)) throw InputError{error};
+        return set;
+    }
     const auto kind = fileKindOf(path);
     ValueSet set;
     if (model != nullptr) {

@@ -545,5 +545,83 @@ bool writeSettingFile(const std::string& path, const ModelProfile& profile, Pane
     return true;
 }
 
+bool settingsFromDocument(const std::string& name, const std::string& text,
+                          const ModelProfile* model, ValueSet& set, std::string& error) {
+    const auto document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        error = name + ": not a settings document (JSON as show --format json prints it)";
+        return false;
+    }
+    const auto stem = document.find("model");
+    const ModelProfile* profile = stem != document.end() && stem->is_string()
+                                      ? profileByName(stem->get<std::string>())
+                                      : nullptr;
+    if (profile == nullptr) {
+        error = name + ": the document names no model (\"model\": \"PANSETA2\" ...)";
+        return false;
+    }
+    if (model != nullptr && model != profile) {
+        error = name + ": a document of " + profile->programStem + ", not of " + model->programStem;
+        return false;
+    }
+    const auto panel = document.find("panel");
+    const std::string panelText =
+        panel != document.end() && panel->is_string() ? panel->get<std::string>() : "LED";
+    if (panelText != "LED" && panelText != "LCD") {
+        error = name + ": \"panel\" is \"LED\" or \"LCD\"";
+        return false;
+    }
+    const auto items = document.find("items");
+    if (items == document.end() || !items->is_object()) {
+        error = name + ": the document has no \"items\"";
+        return false;
+    }
+    set = ValueSet{};
+    set.profile = profile;
+    set.panel = panelText == "LCD" ? PanelType::Lcd : PanelType::Led;
+    set.modelCode = profile->defaultModelCode;
+    set.values = profile->catalogue->defaults();
+    std::vector<std::string> problems;
+    // The emulations first: they choose the lists of their menus' items.
+    std::vector<const SettingItem*> order;
+    for (const SettingItem& item : profile->catalogue->items()) {
+        if (isEmulate(item)) order.push_back(&item);
+    }
+    for (const SettingItem& item : profile->catalogue->items()) {
+        if (!isEmulate(item)) order.push_back(&item);
+    }
+    for (const SettingItem* item : order) {
+        const std::string page = pageName(item->page);
+        const auto pageItems = items->find(page);
+        const bool found = pageItems != items->end() && pageItems->is_object() &&
+                           pageItems->contains(item->name) && (*pageItems)[item->name].is_string();
+        if (!found) {
+            problems.push_back(qualified(*item) + " has no value");
+            continue;
+        }
+        const std::string value = (*pageItems)[item->name].get<std::string>();
+        const OptionList* list =
+            profile->catalogue->optionList(item->valueIndex, set.values, set.panel);
+        int chosen = -1;
+        for (std::size_t i = 0; list != nullptr && i < list->size(); ++i) {
+            if (normalised((*list)[i]) != normalised(value)) continue;
+            chosen = chosen < 0 ? static_cast<int>(i) : -2;
+        }
+        if (chosen < 0) {
+            problems.push_back(qualified(*item) + " \"" + value + "\" is not one of its values");
+            continue;
+        }
+        set.values[static_cast<std::size_t>(item->valueIndex)] = static_cast<std::uint8_t>(chosen);
+    }
+    if (problems.empty()) return true;
+    error = name + ": " + std::to_string(problems.size()) + " item" +
+            (problems.size() == 1 ? "" : "s") + " not usable: ";
+    for (std::size_t i = 0; i < problems.size() && i < 5; ++i) {
+        error += (i == 0 ? "" : "; ") + problems[i];
+    }
+    if (problems.size() > 5) error += "; ...";
+    return false;
+}
+
 }  // namespace cli
 }  // namespace panset

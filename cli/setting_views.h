@@ -73,6 +73,14 @@ bool applyAssignments(const ValueSet& set, const std::vector<std::string>& assig
 bool readSettingFile(const std::string& path, const ModelProfile& profile, SettingValues& values,
                      std::string& error);
 
+// A settings document: the JSON that `show --format json` prints (model,
+// panel and every item's value page by page), kept for review in version
+// control. Every item must be there with a value its list offers (blanks
+// and case do not count); `model` (may be null) must agree with the
+// document's. False with the reasons otherwise.
+bool settingsFromDocument(const std::string& name, const std::string& text,
+                          const ModelProfile* model, ValueSet& set, std::string& error);
+
 // The values of the bytes read from the setting file `name`, which holds
 // `fileSize` bytes in all (`bytes` may stop after one byte more than the
 // file length). Unlike the programs, which take the first file length of a

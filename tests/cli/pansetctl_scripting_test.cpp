@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -237,6 +238,75 @@ TEST_F(PansetctlScripting, ValuesAsTypedAndSuggestionsForItems) {
             nlohmann::json::parse(runCliQuick({"show", office, "--format", "json"}).out);
         EXPECT_EQ(after["items"]["MENU1"][c.item], c.expected);
         EXPECT_NE(before["items"]["MENU1"][c.item], after["items"]["MENU1"][c.item]);
+    }
+}
+
+}  // namespace
+}  // namespace panset
+
+namespace panset {
+namespace {
+
+// The JSON that show prints is a settings document that diff and apply take.
+TEST_F(PansetctlScripting, AShownDocumentIsTakenBackWithTheSameChecks) {
+    SettingValues values = a2.catalogue->defaults();
+    values[0] = 2;  // MENU1.EMULATE ESC/P2: the menu's lists follow it
+    values[indexOf(a2, PageId::Menu1, "FONT")] = 3;
+    values[lock] = 2;
+    const std::string office = dir.write("office.a2c", values);
+    const auto shown = runCliQuick({"show", office, "--format", "json"});
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    const nlohmann::json document = nlohmann::json::parse(shown.out);
+    auto write = [&](const std::string& name, const nlohmann::json& content) {
+        std::ofstream(dir.path(name)) << content.dump(2);
+        return dir.path(name);
+    };
+
+    const auto same = runCliQuick({"diff", write("office.json", document), office});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+
+    nlohmann::json edited = document;
+    edited["items"]["CONFIG"]["LOCK"] = "setup";  // as a person types it
+    const auto changed = runCliQuick({"diff", write("edited.json", edited), office});
+    EXPECT_EQ(changed.code, 1) << changed.err;
+    EXPECT_EQ(changed.out, "CONFIG    LOCK     SETUP    ALL\n");
+
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an item left out", [](nlohmann::json& d) { d["items"]["CONFIG"].erase("LOCK"); },
+         "CONFIG.LOCK has no value"},
+        {"a value of no list", [](nlohmann::json& d) { d["items"]["CONFIG"]["LOCK"] = "NEVER"; },
+         "CONFIG.LOCK \"NEVER\" is not one of its values"},
+        {"a value of another emulation",
+         [](nlohmann::json& d) { d["items"]["MENU1"]["FONT"] = "DOWNLD1"; },
+         "MENU1.FONT \"DOWNLD1\" is not one of its values"},
+        {"no model", [](nlohmann::json& d) { d.erase("model"); }, "the document names no model"},
+        {"not JSON", nullptr, "not a settings document"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json spoilt = document;
+        std::string path;
+        if (c.spoil) {
+            c.spoil(spoilt);
+            path = write("spoilt.json", spoilt);
+        } else {
+            std::ofstream(dir.path("spoilt.json")) << "MENU1 EMULATE ESC/P2\n";
+            path = dir.path("spoilt.json");
+        }
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"diff", path, office},
+              std::vector<std::string>{"apply", path, "lan:127.0.16.99", "--check"}}) {
+            const auto run = runCliQuick(args);
+            EXPECT_EQ(run.code, 2) << args[0];
+            EXPECT_THAT(run.err, HasSubstr(c.message)) << args[0];
+            EXPECT_EQ(run.out, "") << args[0];
+        }
     }
 }
 
