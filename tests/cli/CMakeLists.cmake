@@ -4,3 +4,11 @@ target_sources(test_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/files/support/memory
 # Signals, closed pipes and full devices need the program in a process of its own.
 add_dependencies(test_cli pansetctl)
 target_compile_definitions(test_cli PRIVATE PANSETCTL_PATH="$<TARGET_FILE:pansetctl>")
+
+# The manual page and the completion follow the program's own help.
+if(HELP2MAN)
+    add_test(NAME cli.manual_and_completion
+             COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/check_manual_and_completion.sh
+                     $<TARGET_FILE:pansetctl> ${CMAKE_BINARY_DIR}/cli/pansetctl.1
+                     ${CMAKE_SOURCE_DIR}/cli/completion/pansetctl.bash)
+endif()
