@@ -17,9 +17,11 @@
 #include <system_error>
 #include <thread>
 
+#include "cli/audit_report.h"
 #include "cli/printer_jobs.h"
 #include "cli/setting_views.h"
 #include "cli/stop_request.h"
+#include "files/file_io.h"
 #include "files/setting_file.h"
 
 namespace panset {
@@ -569,6 +571,63 @@ int runApply(const Io& io, const Args& args, const JobOptions& options) {
     return run.status;
 }
 
+// Every printer read and compared with the golden values: which match,
+// which drift and in what, which were not reached. Exit 1 when any drifts.
+int runAudit(const Io& io, const Args& args, const JobOptions& options) {
+    const ValueSet golden = loadFile(args.file, options.model);
+    std::string reason;
+    if (!args.outputFile.empty() && !checkWriteTarget(args.outputFile, reason)) {
+        throw InputError{args.outputFile + ": the report cannot be written: " + reason};
+    }
+    JobOptions forGolden = options;
+    forGolden.model = golden.profile;
+    const FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {
+        JobResult result = readPrinter(t, forGolden, say);
+        if (result.status != kOk) return result;
+        result.items = changesBetween(golden, result.read);
+        result.status = result.items.empty() ? kOk : kDiffers;
+        result.summary = result.items.empty() ? "matches" : "drifts";
+        return result;
+    });
+    AuditReport report;
+    report.golden = args.file;
+    report.status = run.status;
+    for (std::size_t i = 0; i < run.targets.size(); ++i) {
+        const JobResult& result = run.report.results[i];
+        AuditRow row;
+        row.target = run.targets[i].text;
+        if (result.read.profile != nullptr) {
+            row.model = result.read.profile->programStem;
+            row.firmware = std::to_string(result.read.firmwareLevel);
+        }
+        row.result = result.summary;
+        row.status = result.status;
+        row.reason = result.reason;
+        row.seconds = run.report.seconds[i];
+        row.items = result.items;
+        report.rows.push_back(row);
+    }
+    std::string text;
+    if (args.format == "json") {
+        text = auditJson(report).dump(2) + "\n";
+    } else if (args.format == "html") {
+        text = auditHtml(report);
+    } else {
+        text = auditTable(report);
+    }
+    if (args.outputFile.empty()) {
+        io.out << text;
+        return run.status;
+    }
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    if (writeFileImage(args.outputFile, bytes, WriteMode::Replace, &reason) !=
+        WriteStatus::Written) {
+        throw InputError{args.outputFile + ": the report was not written: " + reason};
+    }
+    io.err << "written " << args.outputFile << "\n";
+    return run.status;
+}
+
 int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::ostream& out,
                std::ostream& err, const RunSettings& settings) {
     Io io{in, out, err, settings.terminal, settings.outputGone, std::max(1, settings.pauseDivisor)};
@@ -592,7 +651,7 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
     const auto formats = CLI::IsMember({"table", "json"});
     const std::string targetHelp =
         "lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given)";
-    auto fleetOptions = [&](CLI::App* command) {
+    auto fleetOptions = [&](CLI::App* command, bool html = false) {
         command
             ->add_option("--jobs", args.jobs,
                          "Printers at a time (default: all, up to " +
@@ -605,7 +664,12 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
         command->add_option("--retries", args.retries,
                             "Tries again at a printer that did not answer before anything was "
                             "written (default 0)");
-        command->add_option("--format", args.format, "table or json")->check(formats);
+        if (html) {
+            command->add_option("--format", args.format, "table, json or html")
+                ->check(CLI::IsMember({"table", "json", "html"}));
+        } else {
+            command->add_option("--format", args.format, "table or json")->check(formats);
+        }
     };
 
     auto* models = app.add_subcommand("models",
@@ -655,6 +719,14 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
     apply->add_option("--model", args.model, "The model when the extension does not say");
     fleetOptions(apply);
 
+    auto* audit = app.add_subcommand(
+        "audit", "Read every printer and compare it with golden settings (exit 1 when any drifts)");
+    audit->add_option("GOLDEN", args.file, "A setting file or settings document")->required();
+    audit->add_option("TARGET", args.targets, targetHelp);
+    audit->add_option("-o,--output", args.outputFile, "Write the report to this file");
+    audit->add_option("--model", args.model, "The model when the extension does not say");
+    fleetOptions(audit, true);
+
     auto* defaulting =
         app.add_subcommand("default", "Return printers to their defaults (Defaulting)");
     defaulting->add_option("TARGET", args.targets, targetHelp);
@@ -689,6 +761,7 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
         }
         if (set->parsed()) return runSet(io, args, options);
         if (apply->parsed()) return runApply(io, args, options);
+        if (audit->parsed()) return runAudit(io, args, options);
         if (defaulting->parsed() || listing->parsed()) {
             const bool list = listing->parsed();
             const FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {

@@ -12,3 +12,10 @@ if(HELP2MAN)
                      $<TARGET_FILE:pansetctl> ${CMAKE_BINARY_DIR}/cli/pansetctl.1
                      ${CMAKE_SOURCE_DIR}/cli/completion/pansetctl.bash)
 endif()
+
+# The audit page is rendered by headless Chromium; its screenshot goes to
+# the build tree for the docs.
+find_program(CHROMIUM chromium REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
+target_compile_definitions(test_cli PRIVATE CHROMIUM_PATH="${CHROMIUM}"
+                                            SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
