@@ -23,9 +23,11 @@ struct Io {
     bool terminal;
 };
 
-// A usage or input error with its message.
+// A usage or input error with its message; a target that cannot be looked
+// up because what knows it does not answer is a printer not reached.
 struct InputError {
     std::string message;
+    int status = kUsage;
 };
 
 const ModelProfile* modelOption(const std::string& name) {
@@ -65,9 +67,9 @@ ValueSet loadFile(const std::string& path, const ModelProfile* model) {
 Target targetOf(const std::string& text) {
     Target target;
     std::string error;
-    if (!parseTarget(text, target, error) || !resolveTarget(target, error)) {
-        throw InputError{error};
-    }
+    if (!parseTarget(text, target, error)) throw InputError{error};
+    int status = kUsage;
+    if (!resolveTarget(target, error, status)) throw InputError{error, status};
     return target;
 }
 
@@ -235,7 +237,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         JobOptions options;
         options.model = modelOption(model);
         options.pauseDivisor = settings.pauseDivisor;
-        options.bounds = SocketBounds{settings.connectMs, settings.transferMs};
+        options.bounds = PortBounds{settings.connectMs, settings.transferMs};
 
         if (models->parsed()) {
             nlohmann::json list = nlohmann::json::array();
@@ -338,7 +340,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
     } catch (const InputError& e) {
         err << "pansetctl: " << e.message << "\n";
-        return kUsage;
+        return e.status;
     }
     return kUsage;
 }

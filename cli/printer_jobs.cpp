@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "cli/closing_link.h"
+#include "cli/device_lan_library.h"
 #include "cli/socket_calls.h"
+#include "cli/socket_lan_library.h"
 #include "cli/spooler_target.h"
 #include "cli/stop_request.h"
 #include "link/lan_link.h"
@@ -19,7 +21,10 @@ namespace panset {
 namespace cli {
 
 bool looksLikeTarget(const std::string& text) {
-    return text.rfind("lan:", 0) == 0 || text.rfind("printer:", 0) == 0;
+    for (const char* kind : {"lan:", "printer:", "device:"}) {
+        if (text.rfind(kind, 0) == 0) return true;
+    }
+    return false;
 }
 
 namespace {
@@ -62,8 +67,23 @@ bool parseTarget(const std::string& text, Target& target, std::string& error) {
         }
         return true;
     }
+    if (text.rfind("device:", 0) == 0) {
+        if (!deviceTargetsAvailable()) {
+            error = "\"" + text +
+                    "\": device:PATH targets are for Linux; name the printer as printer:NAME";
+            return false;
+        }
+        target.devicePath = text.substr(7);
+        if (target.devicePath.rfind('/', 0) != 0) {
+            error = "\"" + text + "\": the device file must be given with its whole path, " +
+                    "e.g. device:/dev/usb/lp0";
+            return false;
+        }
+        return true;
+    }
     if (text.rfind("lan:", 0) != 0) {
-        error = "\"" + text + "\" is not a target (lan:ADDRESS or lan:ADDRESS:PORT)";
+        error =
+            "\"" + text + "\" is not a target (lan:ADDRESS[:PORT], device:PATH or printer:NAME)";
         return false;
     }
     std::string rest = text.substr(4);
@@ -96,8 +116,9 @@ bool parseTarget(const std::string& text, Target& target, std::string& error) {
     return true;
 }
 
-bool resolveTarget(Target& target, std::string& error) {
-    if (!target.spoolerName.empty()) return true;
+bool resolveTarget(Target& target, std::string& error, int& status) {
+    status = kUsage;
+    if (!target.spoolerName.empty() || !target.devicePath.empty()) return true;
     std::uint32_t address = 0;
     const bool started = sockets::startup();
     const bool found = started && sockets::resolve(target.host, address);
@@ -206,14 +227,21 @@ std::string itemNames(const std::vector<const SettingItem*>& items) {
     return names;
 }
 
+// The TCP library to the target's port, or the device library to its
+// device file.
+std::unique_ptr<ReportingLanLibrary> libraryFor(const Target& target, const PortBounds& bounds) {
+    if (!target.devicePath.empty()) return makeDeviceLanLibrary(target.devicePath, bounds);
+    return std::make_unique<SocketLanLibrary>(target.port, bounds);
+}
+
 // One printer's conversations with one model: its own state, link and clock.
 class PrinterSession : public LinkProvider {
   public:
     PrinterSession(const ModelProfile& profile, int modelCode, const Target& target,
                    const SpoolerPrinter* spooler, const JobOptions& options)
         : clock(options.pauseDivisor),
-          library(target.port, options.bounds),
-          lanLink(profile, state.printer, library, clock, ui),
+          library(libraryFor(target, options.bounds)),
+          lanLink(profile, state.printer, *library, clock, ui),
           context{state, panel, *this, clock, ui},
           spooler_(spooler) {
         initProgramState(state, profile);
@@ -221,7 +249,12 @@ class PrinterSession : public LinkProvider {
             // Its port decides: the mailbox, or the address in the port name.
             state.printer = spooler->printer;
         } else {
-            const std::string& address = target.address.empty() ? target.host : target.address;
+            // A device file takes the place of the address: the device
+            // library opens its own path whatever the port name gives, and
+            // a path, which begins with "/", always gives an address.
+            const std::string& address = !target.devicePath.empty() ? target.devicePath
+                                         : target.address.empty()   ? target.host
+                                                                    : target.address;
             state.printer.portState = PortState::NetworkPort;
             state.printer.printerName = target.text;
             state.printer.portName = profile.lan.addressRule == LanAddressRule::AfterUnderscore
@@ -247,8 +280,8 @@ class PrinterSession : public LinkProvider {
                 [this](const Bytes& answer, ReadRequest request) {
                     return answerComplete(answer, request);
                 },
-                [this, lan]() { return !lan || library.lastRead() == ReadOutcome::Data; },
-                library.bounds().transferMs);
+                [this, lan]() { return !lan || library->lastRead() == ReadOutcome::Data; },
+                library->bounds().transferMs);
         }
         return *closing_;
     }
@@ -300,10 +333,13 @@ class PrinterSession : public LinkProvider {
         if (closing_ && closing_->refusedForStop()) {
             failed.summary = "stopped";
             why = "stopped on request; the conversation was closed";
-        } else if (library.outOfDescriptors()) {
+        } else if (library->outOfDescriptors()) {
             failed.summary = "no descriptor";
             why = "no file descriptor left (raise the limit, e.g. ulimit -n)";
-        } else if (library.lastRead() == ReadOutcome::Reset) {
+        } else if (library->openFailure().known()) {
+            failed.summary = library->openFailure().summary;
+            why = library->openFailure().reason;
+        } else if (library->lastRead() == ReadOutcome::Reset) {
             failed.summary = "connection reset";
             why = "the connection was reset by the printer's side";
         } else if (!reply.empty() && findMarker(reply, 0, kModelMarker) >= reply.size() &&
@@ -315,10 +351,10 @@ class PrinterSession : public LinkProvider {
             failed.summary = "incomplete";
             why = "the answer (" + std::to_string(reply.size()) +
                   " bytes) lacks the settings; nothing was taken";
-        } else if (library.lastRead() == ReadOutcome::Closed) {
+        } else if (library->lastRead() == ReadOutcome::Closed) {
             failed.summary = "connection closed";
             why = "the printer's side closed the connection without an answer";
-        } else if (library.lastRead() == ReadOutcome::Silent) {
+        } else if (library->lastRead() == ReadOutcome::Silent) {
             failed.summary = "no answer";
             why = "the printer took the request and gave no answer";
         } else {
@@ -333,7 +369,7 @@ class PrinterSession : public LinkProvider {
     PanelType panel = PanelType::Led;
     SteadyClock clock;
     ConsoleUi ui;
-    SocketLanLibrary library;
+    std::unique_ptr<ReportingLanLibrary> library;
     LanLink lanLink;
     ConversationContext context;
 
@@ -364,7 +400,7 @@ bool incomplete(const PrinterSession& session, ReadRequest request, const ModelP
         what = "lacks the model or version answer";
     }
     std::string cause;
-    const ReadOutcome last = session.library.lastRead();
+    const ReadOutcome last = session.library->lastRead();
     if (last == ReadOutcome::Reset) {
         failed.summary = "connection reset";
         cause = " (the connection was reset after " + std::to_string(answer.size()) + " bytes)";

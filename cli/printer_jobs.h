@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/setting_views.h"
-#include "cli/socket_lan_library.h"
+#include "cli/reporting_lan_library.h"
 #include "link/conversations.h"
 
 namespace panset {
@@ -22,20 +22,24 @@ namespace cli {
 enum ExitStatus : int { kOk = 0, kDiffers = 1, kRefused = 1, kUsage = 2, kUnreachable = 3 };
 
 // A printer as named on the command line: lan:ADDRESS or lan:ADDRESS:PORT,
-// or on Windows printer:NAME, a printer of the spooler.
+// device:PATH (a printer's device file), or on Windows printer:NAME, a
+// printer of the spooler.
 struct Target {
     std::string text;     // as given
     std::string host;     // as given
     std::string address;  // the IPv4 address the host names, once resolved
     int port = 9100;
-    std::string spoolerName;  // printer:NAME; empty for lan: targets
+    std::string spoolerName;  // printer:NAME; empty for the other targets
+    std::string devicePath;   // device:PATH; empty for the other targets
 };
 // The syntax alone: a malformed IPv4 address, an IPv6 literal, a bad port
-// or a host that cannot travel in a port name are refused here.
+// or a host that cannot travel in a port name are refused here, and so are
+// the kinds of target this system cannot reach.
 bool parseTarget(const std::string& text, Target& target, std::string& error);
 // Looks a lan: target's host up (nothing to do for other targets); false
-// with "cannot resolve ..." when it names no IPv4 address.
-bool resolveTarget(Target& target, std::string& error);
+// with "cannot resolve ..." and the exit status when it names no IPv4
+// address.
+bool resolveTarget(Target& target, std::string& error, int& status);
 // Whether an argument names a printer rather than a file.
 bool looksLikeTarget(const std::string& text);
 
@@ -52,7 +56,7 @@ using LineSink = std::function<void(const std::string& line)>;
 
 struct JobOptions {
     const ModelProfile* model = nullptr;  // --model; nullptr: the printer's answer decides
-    SocketBounds bounds;
+    PortBounds bounds;                    // of the TCP connection or the device file
     // The protocol's pauses are divided by this; only tests shorten them.
     int pauseDivisor = 1;
 };
