@@ -9,6 +9,7 @@
 
 #include "cli/closing_link.h"
 #include "cli/device_lan_library.h"
+#include "cli/queue_target.h"
 #include "cli/socket_calls.h"
 #include "cli/socket_lan_library.h"
 #include "cli/spooler_target.h"
@@ -20,8 +21,21 @@
 namespace panset {
 namespace cli {
 
+std::string messageLine(const char* text) {
+    std::string line;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+        } else if (*c != ' ' || (!line.empty() && line.back() != ' ')) {
+            line += *c;
+        }
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
 bool looksLikeTarget(const std::string& text) {
-    for (const char* kind : {"lan:", "printer:", "device:"}) {
+    for (const char* kind : {"lan:", "printer:", "device:", "cups:"}) {
         if (text.rfind(kind, 0) == 0) return true;
     }
     return false;
@@ -81,9 +95,32 @@ bool parseTarget(const std::string& text, Target& target, std::string& error) {
         }
         return true;
     }
+    if (text.rfind("cups:", 0) == 0) {
+        if (!queueTargetsAvailable()) {
+            error = "\"" + text +
+                    "\": cups:QUEUE targets are for Linux; name the printer as printer:NAME";
+            return false;
+        }
+        target.queueName = text.substr(5);
+        // The scheduler takes no space, control character, "/", "\\", "?",
+        // quote or "#" in a queue name.
+        const auto refusedInName = [](char c) {
+            return static_cast<unsigned char>(c) <= ' ' || c == 127 ||
+                   std::string("/\\?'\"#").find(c) != std::string::npos;
+        };
+        if (target.queueName.empty() || target.queueName.size() > 127 ||
+            std::any_of(target.queueName.begin(), target.queueName.end(), refusedInName)) {
+            error = "\"" + text +
+                    "\": no queue name (a queue name has no space, \"/\", \"\\\", \"?\", " +
+                    "quote or \"#\")";
+            return false;
+        }
+        return true;
+    }
     if (text.rfind("lan:", 0) != 0) {
-        error =
-            "\"" + text + "\" is not a target (lan:ADDRESS[:PORT], device:PATH or printer:NAME)";
+        error = "\"" + text +
+                "\" is not a target (lan:ADDRESS[:PORT], device:PATH, cups:QUEUE or "
+                "printer:NAME)";
         return false;
     }
     std::string rest = text.substr(4);
@@ -116,9 +153,9 @@ bool parseTarget(const std::string& text, Target& target, std::string& error) {
     return true;
 }
 
-bool resolveTarget(Target& target, std::string& error, int& status) {
-    status = kUsage;
-    if (!target.spoolerName.empty() || !target.devicePath.empty()) return true;
+namespace {
+
+bool resolveHost(Target& target, std::string& error) {
     std::uint32_t address = 0;
     const bool started = sockets::startup();
     const bool found = started && sockets::resolve(target.host, address);
@@ -131,6 +168,59 @@ bool resolveTarget(Target& target, std::string& error, int& status) {
     target.address = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." +
                      std::to_string(b[2]) + "." + std::to_string(b[3]);
     return true;
+}
+
+// A queue's device URI becomes the way to its printer: a socket:// address
+// is checked and looked up as a lan: target is, a device file is taken as
+// a device: target.
+bool resolveQueue(Target& target, std::string& error, int& status) {
+    PrintQueue queue;
+    const QueueAnswer answer = lookUpQueue(target.queueName, queue, error);
+    if (answer == QueueAnswer::NotReached) {
+        status = kUnreachable;
+        error = "\"" + target.text + "\": " + error;
+        return false;
+    }
+    if (answer == QueueAnswer::NoSuchQueue) {
+        std::vector<PrintQueue> queues;
+        std::string listError;
+        const std::string known = listQueues(queues, listError) == QueueAnswer::Found
+                                      ? "its queues: " + queueNames(queues)
+                                      : listError;
+        error = "\"" + target.text + "\": no queue \"" + target.queueName + "\" in the print " +
+                "system (" + printSystemName() + "); " + known;
+        return false;
+    }
+    const QueueWay way = queueWayOf(queue.device);
+    switch (way.kind) {
+        case QueueWay::Kind::Refused:
+            error = "\"" + target.text + "\": " + way.refusal;
+            return false;
+        case QueueWay::Kind::Device:
+            target.devicePath = way.path;
+            return true;
+        case QueueWay::Kind::Lan:
+            break;
+    }
+    Target lan;
+    const std::string lanText = "lan:" + way.host + ":" + std::to_string(way.port);
+    if (!parseTarget(lanText, lan, error) || !resolveHost(lan, error)) {
+        error = "\"" + target.text + "\" (device " + queue.device.shown + "): " + error;
+        return false;
+    }
+    target.host = lan.host;
+    target.port = lan.port;
+    target.address = lan.address;
+    return true;
+}
+
+}  // namespace
+
+bool resolveTarget(Target& target, std::string& error, int& status) {
+    status = kUsage;
+    if (!target.queueName.empty()) return resolveQueue(target, error, status);
+    if (!target.spoolerName.empty() || !target.devicePath.empty()) return true;
+    return resolveHost(target, error);
 }
 
 namespace {
@@ -425,6 +515,26 @@ StartUp failedStartUp(StartUp start, JobResult failed, const LineSink& say) {
     return start;
 }
 
+// A cups: target's queue, checked as the programs check a spooler printer
+// and right before the conversation, since a job may have come since the
+// target was resolved: no job in it, not stopped.
+bool queueTakesConversation(const Target& target, JobResult& failed) {
+    PrintQueue queue;
+    std::string why;
+    const QueueAnswer answer = lookUpQueue(target.queueName, queue, why);
+    if (answer == QueueAnswer::Found && queueReady(queue, why)) return true;
+    failed = JobResult{};
+    failed.status = kUnreachable;
+    failed.summary = answer == QueueAnswer::NotReached ? "not reached" : "not ready";
+    if (answer == QueueAnswer::NoSuchQueue) {
+        failed.status = kUsage;
+        failed.summary = "not found";
+        why = "the queue \"" + target.queueName + "\" is gone";
+    }
+    failed.reason = "not used: " + why;
+    return false;
+}
+
 // The start-up read with the model of --model (or of the spooler's
 // driver), otherwise with the first model. When the printer answers
 // another model, its answer is taken with that model's profile: no second
@@ -451,6 +561,10 @@ StartUp startUp(const Target& target, const JobOptions& options, const LineSink&
         }
         const int driverCode = modelCodeForDriver(*profile, start.spooler->printer.driverName);
         if (driverCode != kModelCodeUndecided) modelCode = driverCode;
+    }
+    JobResult refused;
+    if (!target.queueName.empty() && !queueTakesConversation(target, refused)) {
+        return failedStartUp(std::move(start), refused, say);
     }
     auto session =
         std::make_unique<PrinterSession>(*profile, modelCode, target, start.spooler.get(), options);

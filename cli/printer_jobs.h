@@ -21,27 +21,35 @@ namespace cli {
 // for a printer not reached or not read completely.
 enum ExitStatus : int { kOk = 0, kDiffers = 1, kRefused = 1, kUsage = 2, kUnreachable = 3 };
 
-// A printer as named on the command line: lan:ADDRESS or lan:ADDRESS:PORT,
-// device:PATH (a printer's device file), or on Windows printer:NAME, a
+// A printer as named on the command line: lan:ADDRESS or lan:ADDRESS:PORT;
+// on Linux device:PATH (a printer's device file) or cups:QUEUE (a print
+// queue whose device URI decides the way); on Windows printer:NAME, a
 // printer of the spooler.
 struct Target {
     std::string text;     // as given
-    std::string host;     // as given
+    std::string host;     // as given, or of the queue's socket:// URI
     std::string address;  // the IPv4 address the host names, once resolved
     int port = 9100;
-    std::string spoolerName;  // printer:NAME; empty for the other targets
-    std::string devicePath;   // device:PATH; empty for the other targets
+    std::string spoolerName;  // printer:NAME
+    std::string queueName;    // cups:QUEUE
+    // device:PATH, or the device file a queue's URI names, once resolved.
+    std::string devicePath;
 };
 // The syntax alone: a malformed IPv4 address, an IPv6 literal, a bad port
 // or a host that cannot travel in a port name are refused here, and so are
 // the kinds of target this system cannot reach.
 bool parseTarget(const std::string& text, Target& target, std::string& error);
-// Looks a lan: target's host up (nothing to do for other targets); false
-// with "cannot resolve ..." and the exit status when it names no IPv4
-// address.
+// Looks a lan: target's host up, or a cups: target's queue and the way its
+// device URI names (nothing to do for other targets). False with the error
+// and the exit status: 2 for a host that names no IPv4 address, a queue
+// that does not exist or a device URI that is no way to the printer, 3 for
+// a print system that does not answer.
 bool resolveTarget(Target& target, std::string& error, int& status);
 // Whether an argument names a printer rather than a file.
 bool looksLikeTarget(const std::string& text);
+
+// A message of the programs (written for a message box) on one line.
+std::string messageLine(const char* text);
 
 // What happened to one printer.
 struct JobResult {

@@ -42,19 +42,6 @@ bool anyProgramsNetworkPort(const std::string& portName) {
     return false;
 }
 
-std::string oneLine(const char* text) {
-    std::string line;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c == '\n') {
-            if (!line.empty() && line.back() != ' ') line += ' ';
-        } else if (*c != ' ' || (!line.empty() && line.back() != ' ')) {
-            line += *c;
-        }
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
-
 // Conversations through the mailbox take turns within the process; the
 // monitor's mutex guards each exchange, not a whole conversation.
 std::recursive_mutex& mailboxTurn() {
@@ -119,7 +106,7 @@ bool findSpoolerPrinter(const std::string& name, const ModelProfile* model, Spoo
     if (decision.result == Readiness::Ready) return true;
     status = kUnreachable;
     if (decision.message.text != nullptr) {
-        error = oneLine(decision.message.text);
+        error = messageLine(decision.message.text);
     } else {
         error = "the spooler's information of \"" + name + "\" cannot be read";
     }
