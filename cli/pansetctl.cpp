@@ -7,8 +7,12 @@
 #include <iomanip>
 #include <sstream>
 
+#include "cli/device_lan_library.h"
+#include "cli/print_queues.h"
 #include "cli/printer_jobs.h"
+#include "cli/reachable_printers.h"
 #include "cli/setting_views.h"
+#include "cli/spooler_target.h"
 #include "cli/stop_request.h"
 #include "files/setting_file.h"
 
@@ -145,26 +149,50 @@ std::string withExtension(const std::string& path, const ModelProfile& profile, 
     return path + "." + ext;
 }
 
+// The kinds of target this machine reaches, for the end of --help.
+std::string targetKinds() {
+    std::string text =
+        "TARGET: lan:ADDRESS[:PORT]  a printer's raw TCP port (9100 when not given)\n";
+    if (deviceTargetsAvailable()) {
+        text += "        device:PATH         a printer's device file, e.g. device:/dev/usb/lp0\n";
+    }
+    if (queueTargetsAvailable()) {
+        text +=
+            "        cups:QUEUE          a CUPS queue whose device is a socket:// address or a\n"
+            "                            printer's device file; it must be idle, without jobs\n";
+    }
+    if (spoolerTargetsAvailable()) {
+        text +=
+            "        printer:NAME        a printer of the spooler, checked as the programs do\n";
+    }
+    if (deviceTargetsAvailable() || queueTargetsAvailable() || spoolerTargetsAvailable()) {
+        text += "        (pansetctl targets lists the printers of this machine)\n";
+    }
+    return text;
+}
+
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const RunSettings& settings) {
     Io io{out, err, settings.terminal};
     CLI::App app{"pansetctl: read, compare, edit and write the menu settings of Korvent printers",
                  "pansetctl"};
     app.require_subcommand(1);
-    app.footer(
-        "TARGET: lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given).\n"
-        "Exit status: 0 success, 1 differences found or a printer refused something\n"
-        "(a value, or a conversation as a printer of another model), 2 usage or input\n"
-        "errors, 3 a printer not reached or its settings not read completely;\n"
-        "130 or 143 after Ctrl-C or SIGTERM (running conversations are closed first).");
+    app.footer(targetKinds() +
+               "Exit status: 0 success, 1 differences found or a printer refused something\n"
+               "(a value, or a conversation as a printer of another model), 2 usage or input\n"
+               "errors, 3 a printer not reached or its settings not read completely;\n"
+               "130 or 143 after Ctrl-C or SIGTERM (running conversations are closed first).");
     app.set_help_all_flag("--help-all", "Every command's help");
 
     std::string model;
     std::string format = "table";
     int jobs = 8;
     const auto formats = CLI::IsMember({"table", "json"});
-    const std::string targetHelp =
-        "lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given)";
+    std::string targetHelp = "lan:ADDRESS or lan:ADDRESS:PORT";
+    if (deviceTargetsAvailable()) targetHelp += ", device:PATH";
+    if (queueTargetsAvailable()) targetHelp += ", cups:QUEUE";
+    if (spoolerTargetsAvailable()) targetHelp += ", printer:NAME";
+    targetHelp += " (see TARGET below)";
 
     auto* models = app.add_subcommand("models",
                                       "The five models, their programs, file "
@@ -222,6 +250,17 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     listing->add_option("--jobs", jobs, "Printers at a time (default 8)");
     listing->add_option("--model", model, "The model to expect");
 
+    auto* listTargets = app.add_subcommand(
+        "targets", "The printers this machine reaches without a search, as targets");
+    listTargets->add_option("--format", format, "table or json")->check(formats);
+    listTargets->footer(
+        "Lists the CUPS queues whose device is a socket:// address or a printer's device\n"
+        "file (Linux), or the spooler's printers of the five models (Windows).\n"
+        "table: one line per printer, the target and its device separated by a tab, no\n"
+        "heading, so that the first field feeds the other commands:\n"
+        "  pansetctl targets | cut -f1 | xargs -d '\\n' pansetctl print-list\n"
+        "json: an array of {\"target\": ..., \"device\": ...}.");
+
     std::vector<std::string> argv_text{"pansetctl"};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -238,6 +277,22 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         options.model = modelOption(model);
         options.pauseDivisor = settings.pauseDivisor;
         options.bounds = PortBounds{settings.connectMs, settings.transferMs};
+
+        if (listTargets->parsed()) {
+            std::vector<ReachablePrinter> printers;
+            std::string error;
+            if (!listReachablePrinters(printers, error)) throw InputError{error, kUnreachable};
+            nlohmann::json list = nlohmann::json::array();
+            for (const ReachablePrinter& printer : printers) {
+                if (format == "json") {
+                    list.push_back({{"target", printer.target}, {"device", printer.device}});
+                } else {
+                    out << printer.target << "\t" << printer.device << "\n";
+                }
+            }
+            if (format == "json") out << list.dump(2) << "\n";
+            return kOk;
+        }
 
         if (models->parsed()) {
             nlohmann::json list = nlohmann::json::array();

@@ -15,6 +15,8 @@ bool findSpoolerPrinter(const std::string&, const ModelProfile*, SpoolerPrinter&
     return false;
 }
 
+std::vector<SpoolerListing> listSpoolerPrinters() { return {}; }
+
 std::unique_ptr<MailboxConnection> openMailboxConnection(const ModelProfile&, const SpoolerPrinter&,
                                                          Clock&) {
     return nullptr;

@@ -113,6 +113,18 @@ bool findSpoolerPrinter(const std::string& name, const ModelProfile* model, Spoo
     return false;
 }
 
+std::vector<SpoolerListing> listSpoolerPrinters() {
+    OsDecision system{true, true};
+    ReadOperatingSystem(system);
+    std::vector<SpoolerListing> served;
+    for (const EnumeratedPrinter& printer : EnumerateSpoolerPrinters(system.useWideSpooler)) {
+        if (modelOfDriver(printer.driverName) != nullptr) {
+            served.push_back({printer.printerName, printer.portName});
+        }
+    }
+    return served;
+}
+
 std::unique_ptr<MailboxConnection> openMailboxConnection(const ModelProfile& profile,
                                                          const SpoolerPrinter& printer,
                                                          Clock& clock) {

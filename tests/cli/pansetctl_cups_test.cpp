@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,45 @@ TEST_F(PansetctlCups, ABusyQueueFailsOnlyItsOwnPrinter) {
     EXPECT_THAT(run.out, HasSubstr("\ncups:office  written"));
     EXPECT_EQ(office->withPrinter([](PrinterSimulator& p) { return p.saves; }), 1);
     EXPECT_EQ(held->connections(), 0);
+}
+
+// `targets` lists the queues that lead to a printer of ours, one per line
+// with the target first, and that first field feeds the other commands.
+TEST_F(PansetctlCups, TargetsListsTheQueuesThatLeadToOurPrinters) {
+    const auto none = runCliQuick({"targets"});
+    EXPECT_EQ(none.code, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+
+    auto office = serveAt("127.0.15.28");
+    DevicePrintServer attached(a2, {});
+    ASSERT_TRUE(attached.ready());
+    ASSERT_NO_FATAL_FAILURE(addQueue("office", "socket://127.0.15.28:9100"));
+    ASSERT_NO_FATAL_FAILURE(addQueue("attached", "parallel:" + attached.devicePath()));
+    ASSERT_NO_FATAL_FAILURE(addQueue("ipp", "ipp://127.0.15.30/ipp/print"));
+    ASSERT_NO_FATAL_FAILURE(addQueue("usb", "usb://Korvent/TR5100?serial=42"));
+
+    const auto table = runCliQuick({"targets"});
+    EXPECT_EQ(table.code, 0) << table.err;
+    EXPECT_EQ(table.out, "cups:attached\tparallel:" + attached.devicePath() +
+                             "\ncups:office\tsocket://127.0.15.28:9100\n");
+
+    const auto json = runCliQuick({"targets", "--format", "json"});
+    EXPECT_EQ(json.code, 0) << json.err;
+    const nlohmann::json listed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(listed,
+              (nlohmann::json::array(
+                  {{{"target", "cups:attached"}, {"device", "parallel:" + attached.devicePath()}},
+                   {{"target", "cups:office"}, {"device", "socket://127.0.15.28:9100"}}})));
+
+    // pansetctl targets | cut -f1, one line fed to a command.
+    std::istringstream lines(table.out);
+    std::string line;
+    std::vector<std::string> listedTargets;
+    while (std::getline(lines, line)) listedTargets.push_back(line.substr(0, line.find('\t')));
+    ASSERT_EQ(listedTargets.size(), 2u);
+    const auto read = runCliQuick({"read", listedTargets[1]});
+    EXPECT_EQ(read.code, 0) << read.err;
+    EXPECT_EQ(office->connections(), 1);
 }
 
 }  // namespace
