@@ -18,8 +18,12 @@
 #include <thread>
 
 #include "cli/audit_report.h"
+#include "cli/device_lan_library.h"
+#include "cli/print_queues.h"
 #include "cli/printer_jobs.h"
+#include "cli/reachable_printers.h"
 #include "cli/setting_views.h"
+#include "cli/spooler_target.h"
 #include "cli/stop_request.h"
 #include "files/file_io.h"
 #include "files/setting_file.h"
@@ -45,9 +49,11 @@ bool caseInsensitiveEqual(const std::string& a, const std::string& b) {
            });
 }
 
-// A usage or input error with its message.
+// A usage or input error with its message; a target that cannot be looked
+// up because what knows it does not answer is a printer not reached.
 struct InputError {
     std::string message;
+    int status = kUsage;
 };
 
 const ModelProfile* modelOption(const std::string& name) {
@@ -97,9 +103,9 @@ ValueSet loadFile(const std::string& path, const ModelProfile* model) {
 Target targetOf(const std::string& text) {
     Target target;
     std::string error;
-    if (!parseTarget(text, target, error) || !resolveTarget(target, error)) {
-        throw InputError{error};
-    }
+    if (!parseTarget(text, target, error)) throw InputError{error};
+    int status = kUsage;
+    if (!resolveTarget(target, error, status)) throw InputError{error, status};
     return target;
 }
 
@@ -320,7 +326,7 @@ JobOptions jobOptions(const Args& args, const RunSettings& settings) {
     JobOptions options;
     options.model = modelOption(args.model);
     options.pauseDivisor = settings.pauseDivisor;
-    options.bounds = SocketBounds{settings.connectMs, settings.transferMs};
+    options.bounds = PortBounds{settings.connectMs, settings.transferMs};
     if (args.timeout > 0) {
         // Longer bounds only: never shorter than the programs' own.
         const int ms = args.timeout * 1000;
@@ -628,6 +634,28 @@ int runAudit(const Io& io, const Args& args, const JobOptions& options) {
     return run.status;
 }
 
+// The kinds of target this machine reaches, for the end of --help.
+std::string targetKinds() {
+    std::string text =
+        "TARGET: lan:ADDRESS[:PORT]  a printer's raw TCP port (9100 when not given)\n";
+    if (deviceTargetsAvailable()) {
+        text += "        device:PATH         a printer's device file, e.g. device:/dev/usb/lp0\n";
+    }
+    if (queueTargetsAvailable()) {
+        text +=
+            "        cups:QUEUE          a CUPS queue whose device is a socket:// address or a\n"
+            "                            printer's device file; it must be idle, without jobs\n";
+    }
+    if (spoolerTargetsAvailable()) {
+        text +=
+            "        printer:NAME        a printer of the spooler, checked as the programs do\n";
+    }
+    if (deviceTargetsAvailable() || queueTargetsAvailable() || spoolerTargetsAvailable()) {
+        text += "        (pansetctl targets lists the printers of this machine)\n";
+    }
+    return text;
+}
+
 int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::ostream& out,
                std::ostream& err, const RunSettings& settings) {
     Io io{in, out, err, settings.terminal, settings.outputGone, std::max(1, settings.pauseDivisor)};
@@ -636,7 +664,7 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("pansetctl ") + PANSETCTL_VERSION);
     app.footer(
-        "TARGET: lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given).\n"
+        targetKinds() +
         "Results go to the standard output (a table, or JSON with --format json: an\n"
         "object with \"schema\" 1, \"command\", \"status\" and, for printers, \"printers\":\n"
         "target, model, result, status, reason, seconds, items); messages and progress\n"
@@ -649,8 +677,11 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
 
     Args args;
     const auto formats = CLI::IsMember({"table", "json"});
-    const std::string targetHelp =
-        "lan:ADDRESS or lan:ADDRESS:PORT (raw TCP, port 9100 when not given)";
+    std::string targetHelp = "lan:ADDRESS or lan:ADDRESS:PORT";
+    if (deviceTargetsAvailable()) targetHelp += ", device:PATH";
+    if (queueTargetsAvailable()) targetHelp += ", cups:QUEUE";
+    if (spoolerTargetsAvailable()) targetHelp += ", printer:NAME";
+    targetHelp += " (see TARGET below)";
     auto fleetOptions = [&](CLI::App* command, bool html = false) {
         command
             ->add_option("--jobs", args.jobs,
@@ -738,6 +769,17 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
     listing->add_option("--model", args.model, "The model to expect");
     fleetOptions(listing);
 
+    auto* listTargets = app.add_subcommand(
+        "targets", "The printers this machine reaches without a search, as targets");
+    listTargets->add_option("--format", args.format, "table or json")->check(formats);
+    listTargets->footer(
+        "Lists the CUPS queues whose device is a socket:// address or a printer's device\n"
+        "file (Linux), or the spooler's printers of the five models (Windows).\n"
+        "table: one line per printer, the target and its device separated by a tab, no\n"
+        "heading, so that the first field feeds the other commands:\n"
+        "  pansetctl targets | cut -f1 | xargs -d '\\n' pansetctl print-list\n"
+        "json: an array of {\"target\": ..., \"device\": ...}.");
+
     std::vector<std::string> argvText{"pansetctl"};
     argvText.insert(argvText.end(), argsIn.begin(), argsIn.end());
     std::vector<char*> argv;
@@ -751,6 +793,22 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
 
     try {
         const JobOptions options = jobOptions(args, settings);
+        if (listTargets->parsed()) {
+            std::vector<ReachablePrinter> printers;
+            std::string error;
+            if (!listReachablePrinters(printers, error)) throw InputError{error, kUnreachable};
+            nlohmann::json list = nlohmann::json::array();
+            for (const ReachablePrinter& printer : printers) {
+                if (args.format == "json") {
+                    list.push_back({{"target", printer.target}, {"device", printer.device}});
+                } else {
+                    io.out << printer.target << "\t" << printer.device << "\n";
+                }
+            }
+            if (args.format == "json") io.out << list.dump(2) << "\n";
+            return kOk;
+        }
+
         if (models->parsed()) return runModels(io, args);
         if (read->parsed()) return runRead(io, args, options, output->count() > 0);
         if (show->parsed()) return runShow(io, args, options);
@@ -772,7 +830,7 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
         }
     } catch (const InputError& e) {
         err << "pansetctl: " << e.message << "\n";
-        return kUsage;
+        return e.status;
     }
     return kUsage;
 }

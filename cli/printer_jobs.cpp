@@ -9,7 +9,10 @@
 #include <thread>
 
 #include "cli/closing_link.h"
+#include "cli/device_lan_library.h"
+#include "cli/queue_target.h"
 #include "cli/socket_calls.h"
+#include "cli/socket_lan_library.h"
 #include "cli/spooler_target.h"
 #include "cli/stop_request.h"
 #include "link/lan_link.h"
@@ -19,8 +22,22 @@
 namespace panset {
 namespace cli {
 
-bool resolveTarget(Target& target, std::string& error) {
-    if (!target.spoolerName.empty()) return true;
+std::string messageLine(const char* text) {
+    std::string line;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+        } else if (*c != ' ' || (!line.empty() && line.back() != ' ')) {
+            line += *c;
+        }
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+namespace {
+
+bool resolveHost(Target& target, std::string& error) {
     std::uint32_t address = 0;
     const bool started = sockets::startup();
     const bool found = started && sockets::resolve(target.host, address);
@@ -33,6 +50,59 @@ bool resolveTarget(Target& target, std::string& error) {
     target.address = std::to_string(b[0]) + "." + std::to_string(b[1]) + "." +
                      std::to_string(b[2]) + "." + std::to_string(b[3]);
     return true;
+}
+
+// A queue's device URI becomes the way to its printer: a socket:// address
+// is checked and looked up as a lan: target is, a device file is taken as
+// a device: target.
+bool resolveQueue(Target& target, std::string& error, int& status) {
+    PrintQueue queue;
+    const QueueAnswer answer = lookUpQueue(target.queueName, queue, error);
+    if (answer == QueueAnswer::NotReached) {
+        status = kUnreachable;
+        error = "\"" + target.text + "\": " + error;
+        return false;
+    }
+    if (answer == QueueAnswer::NoSuchQueue) {
+        std::vector<PrintQueue> queues;
+        std::string listError;
+        const std::string known = listQueues(queues, listError) == QueueAnswer::Found
+                                      ? "its queues: " + queueNames(queues)
+                                      : listError;
+        error = "\"" + target.text + "\": no queue \"" + target.queueName + "\" in the print " +
+                "system (" + printSystemName() + "); " + known;
+        return false;
+    }
+    const QueueWay way = queueWayOf(queue.device);
+    switch (way.kind) {
+        case QueueWay::Kind::Refused:
+            error = "\"" + target.text + "\": " + way.refusal;
+            return false;
+        case QueueWay::Kind::Device:
+            target.devicePath = way.path;
+            return true;
+        case QueueWay::Kind::Lan:
+            break;
+    }
+    Target lan;
+    const std::string lanText = "lan:" + way.host + ":" + std::to_string(way.port);
+    if (!parseTarget(lanText, lan, error) || !resolveHost(lan, error)) {
+        error = "\"" + target.text + "\" (device " + queue.device.shown + "): " + error;
+        return false;
+    }
+    target.host = lan.host;
+    target.port = lan.port;
+    target.address = lan.address;
+    return true;
+}
+
+}  // namespace
+
+bool resolveTarget(Target& target, std::string& error, int& status) {
+    status = kUsage;
+    if (!target.queueName.empty()) return resolveQueue(target, error, status);
+    if (!target.spoolerName.empty() || !target.devicePath.empty()) return true;
+    return resolveHost(target, error);
 }
 
 namespace {
@@ -129,14 +199,21 @@ std::string itemNames(const std::vector<const SettingItem*>& items) {
     return names;
 }
 
+// The TCP library to the target's port, or the device library to its
+// device file.
+std::unique_ptr<ReportingLanLibrary> libraryFor(const Target& target, const PortBounds& bounds) {
+    if (!target.devicePath.empty()) return makeDeviceLanLibrary(target.devicePath, bounds);
+    return std::make_unique<SocketLanLibrary>(target.port, bounds);
+}
+
 // One printer's conversations with one model: its own state, link and clock.
 class PrinterSession : public LinkProvider {
   public:
     PrinterSession(const ModelProfile& profile, int modelCode, const Target& target,
                    const SpoolerPrinter* spooler, const JobOptions& options)
         : clock(options.pauseDivisor),
-          library(target.port, options.bounds),
-          lanLink(profile, state.printer, library, clock, ui),
+          library(libraryFor(target, options.bounds)),
+          lanLink(profile, state.printer, *library, clock, ui),
           context{state, panel, *this, clock, ui},
           spooler_(spooler) {
         initProgramState(state, profile);
@@ -144,7 +221,12 @@ class PrinterSession : public LinkProvider {
             // Its port decides: the mailbox, or the address in the port name.
             state.printer = spooler->printer;
         } else {
-            const std::string& address = target.address.empty() ? target.host : target.address;
+            // A device file takes the place of the address: the device
+            // library opens its own path whatever the port name gives, and
+            // a path, which begins with "/", always gives an address.
+            const std::string& address = !target.devicePath.empty() ? target.devicePath
+                                         : target.address.empty()   ? target.host
+                                                                    : target.address;
             state.printer.portState = PortState::NetworkPort;
             state.printer.printerName = target.text;
             state.printer.portName = profile.lan.addressRule == LanAddressRule::AfterUnderscore
@@ -170,8 +252,8 @@ class PrinterSession : public LinkProvider {
                 [this](const Bytes& answer, ReadRequest request) {
                     return answerComplete(answer, request);
                 },
-                [this, lan]() { return !lan || library.lastRead() == ReadOutcome::Data; },
-                library.bounds().transferMs);
+                [this, lan]() { return !lan || library->lastRead() == ReadOutcome::Data; },
+                library->bounds().transferMs);
         }
         return *closing_;
     }
@@ -223,10 +305,13 @@ class PrinterSession : public LinkProvider {
         if (closing_ && closing_->refusedForStop()) {
             failed.summary = "stopped";
             why = "stopped on request; the conversation was closed";
-        } else if (library.outOfDescriptors()) {
+        } else if (library->outOfDescriptors()) {
             failed.summary = "no descriptor";
             why = "no file descriptor left (raise the limit, e.g. ulimit -n)";
-        } else if (library.lastRead() == ReadOutcome::Reset) {
+        } else if (library->openFailure().known()) {
+            failed.summary = library->openFailure().summary;
+            why = library->openFailure().reason;
+        } else if (library->lastRead() == ReadOutcome::Reset) {
             failed.summary = "connection reset";
             why = "the connection was reset by the printer's side";
         } else if (!reply.empty() && findMarker(reply, 0, kModelMarker) >= reply.size() &&
@@ -238,10 +323,10 @@ class PrinterSession : public LinkProvider {
             failed.summary = "incomplete";
             why = "the answer (" + std::to_string(reply.size()) +
                   " bytes) lacks the settings; nothing was taken";
-        } else if (library.lastRead() == ReadOutcome::Closed) {
+        } else if (library->lastRead() == ReadOutcome::Closed) {
             failed.summary = "connection closed";
             why = "the printer's side closed the connection without an answer";
-        } else if (library.lastRead() == ReadOutcome::Silent) {
+        } else if (library->lastRead() == ReadOutcome::Silent) {
             failed.summary = "no answer";
             why = "the printer took the request and gave no answer";
         } else {
@@ -256,7 +341,7 @@ class PrinterSession : public LinkProvider {
     PanelType panel = PanelType::Led;
     SteadyClock clock;
     ConsoleUi ui;
-    SocketLanLibrary library;
+    std::unique_ptr<ReportingLanLibrary> library;
     LanLink lanLink;
     ConversationContext context;
 
@@ -287,7 +372,7 @@ bool incomplete(const PrinterSession& session, ReadRequest request, const ModelP
         what = "lacks the model or version answer";
     }
     std::string cause;
-    const ReadOutcome last = session.library.lastRead();
+    const ReadOutcome last = session.library->lastRead();
     if (last == ReadOutcome::Reset) {
         failed.summary = "connection reset";
         cause = " (the connection was reset after " + std::to_string(answer.size()) + " bytes)";
@@ -311,6 +396,26 @@ StartUp failedStartUp(StartUp start, JobResult failed, const LineSink& say) {
     start.failed = std::move(failed);
     say(start.failed.reason);
     return start;
+}
+
+// A cups: target's queue, checked as the programs check a spooler printer
+// and right before the conversation, since a job may have come since the
+// target was resolved: no job in it, not stopped.
+bool queueTakesConversation(const Target& target, JobResult& failed) {
+    PrintQueue queue;
+    std::string why;
+    const QueueAnswer answer = lookUpQueue(target.queueName, queue, why);
+    if (answer == QueueAnswer::Found && queueReady(queue, why)) return true;
+    failed = JobResult{};
+    failed.status = kUnreachable;
+    failed.summary = answer == QueueAnswer::NotReached ? "not reached" : "not ready";
+    if (answer == QueueAnswer::NoSuchQueue) {
+        failed.status = kUsage;
+        failed.summary = "not found";
+        why = "the queue \"" + target.queueName + "\" is gone";
+    }
+    failed.reason = "not used: " + why;
+    return false;
 }
 
 // The start-up read with the model of --model (or of the spooler's
@@ -339,6 +444,10 @@ StartUp startUp(const Target& target, const JobOptions& options, const LineSink&
         }
         const int driverCode = modelCodeForDriver(*profile, start.spooler->printer.driverName);
         if (driverCode != kModelCodeUndecided) modelCode = driverCode;
+    }
+    JobResult refused;
+    if (!target.queueName.empty() && !queueTakesConversation(target, refused)) {
+        return failedStartUp(std::move(start), refused, say);
     }
     auto session =
         std::make_unique<PrinterSession>(*profile, modelCode, target, start.spooler.get(), options);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/setting_views.h"
-#include "cli/socket_lan_library.h"
+#include "cli/reporting_lan_library.h"
 #include "cli/targets.h"
 #include "link/conversations.h"
 
@@ -22,9 +22,15 @@ namespace cli {
 // for a printer not reached or not read completely.
 enum ExitStatus : int { kOk = 0, kDiffers = 1, kRefused = 1, kUsage = 2, kUnreachable = 3 };
 
-// Looks a lan: target's host up (nothing to do for other targets); false
-// with "cannot resolve ..." when it names no IPv4 address.
-bool resolveTarget(Target& target, std::string& error);
+// Looks a lan: target's host up, or a cups: target's queue and the way its
+// device URI names (nothing to do for other targets). False with the error
+// and the exit status: 2 for a host that names no IPv4 address, a queue
+// that does not exist or a device URI that is no way to the printer, 3 for
+// a print system that does not answer.
+bool resolveTarget(Target& target, std::string& error, int& status);
+
+// A message of the programs (written for a message box) on one line.
+std::string messageLine(const char* text);
 
 // What happened to one printer.
 // One item whose value is not as wanted: the printer's against the file's.
@@ -50,7 +56,7 @@ using LineSink = std::function<void(const std::string& line)>;
 
 struct JobOptions {
     const ModelProfile* model = nullptr;  // --model; nullptr: the printer's answer decides
-    SocketBounds bounds;
+    PortBounds bounds;                    // of the TCP connection or the device file
     // The protocol's pauses are divided by this; only tests shorten them.
     int pauseDivisor = 1;
 };

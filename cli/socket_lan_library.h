@@ -3,35 +3,20 @@
 // (one second to connect, eight seconds for a read or a send to progress).
 // A read returns as soon as any bytes are there; nothing within the bound,
 // or a printer that closed the connection, is a read of no bytes. What the
-// last read met is kept, so that a failure can be named.
+// last read met is reported (cli/reporting_lan_library.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "link/lan_link.h"
+#include "cli/reporting_lan_library.h"
 
 namespace panset {
 namespace cli {
 
-struct SocketBounds {
-    int connectMs = 1000;
-    int transferMs = 8000;
-};
-
-// What the last read of a port met.
-enum class ReadOutcome {
-    None,    // no read yet
-    Data,    // bytes arrived
-    Silent,  // nothing arrived within the bound
-    Closed,  // the printer closed the connection
-    Reset,   // the connection was reset
-    Failed,  // any other failure
-};
-
-class SocketLanLibrary : public LanLibrary {
+class SocketLanLibrary : public ReportingLanLibrary {
   public:
-    SocketLanLibrary(int port, SocketBounds bounds = {}) : port_(port), bounds_(bounds) {}
+    SocketLanLibrary(int port, PortBounds bounds = {}) : ReportingLanLibrary(bounds), port_(port) {}
     ~SocketLanLibrary() override;
 
     bool load() override { return true; }
@@ -45,17 +30,9 @@ class SocketLanLibrary : public LanLibrary {
     bool cleanup() override;
     bool unload() override { return true; }
 
-    ReadOutcome lastRead() const { return lastRead_; }
-    // The last open found no descriptor left.
-    bool outOfDescriptors() const { return outOfDescriptors_; }
-    const SocketBounds& bounds() const { return bounds_; }
-
   private:
     int port_;
-    SocketBounds bounds_;
     bool started_ = false;
-    ReadOutcome lastRead_ = ReadOutcome::None;
-    bool outOfDescriptors_ = false;
 };
 
 }  // namespace cli

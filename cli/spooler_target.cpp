@@ -6,14 +6,14 @@
 namespace panset {
 namespace cli {
 
-bool spoolerTargetsAvailable() { return false; }
-
 bool findSpoolerPrinter(const std::string&, const ModelProfile*, SpoolerPrinter&,
                         std::string& error, int& status) {
     error = "printer:NAME targets are for Windows; use lan:ADDRESS[:PORT]";
     status = kUsage;
     return false;
 }
+
+std::vector<SpoolerListing> listSpoolerPrinters() { return {}; }
 
 std::unique_ptr<MailboxConnection> openMailboxConnection(const ModelProfile&, const SpoolerPrinter&,
                                                          Clock&) {

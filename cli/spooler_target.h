@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "link/conversations.h"
 #include "session/printer_target.h"
@@ -13,9 +14,6 @@
 
 namespace panset {
 namespace cli {
-
-// True where printer:NAME targets can be reached.
-bool spoolerTargetsAvailable();
 
 // A spooler printer ready for a command.
 struct SpoolerPrinter {
@@ -31,6 +29,14 @@ struct SpoolerPrinter {
 // null) chooses the network-port test; otherwise the driver's model does.
 bool findSpoolerPrinter(const std::string& name, const ModelProfile* model, SpoolerPrinter& found,
                         std::string& error, int& status);
+
+// A spooler printer whose driver one of the programs serves.
+struct SpoolerListing {
+    std::string name;
+    std::string port;
+};
+// Every such printer; none where there is no spooler.
+std::vector<SpoolerListing> listSpoolerPrinters();
 
 // The mailbox link to a spooler printer on a local port. Conversations
 // through one mailbox take turns: while this lives no other conversation

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "cli/printer_jobs.h"
+#include "cli/targets.h"
 #include "cli/spooler_target.h"
 #include "link/mailbox_link.h"
 #include "link/mailbox_win.h"
@@ -42,19 +43,6 @@ bool anyProgramsNetworkPort(const std::string& portName) {
     return false;
 }
 
-std::string oneLine(const char* text) {
-    std::string line;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c == '\n') {
-            if (!line.empty() && line.back() != ' ') line += ' ';
-        } else if (*c != ' ' || (!line.empty() && line.back() != ' ')) {
-            line += *c;
-        }
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
-
 // Conversations through the mailbox take turns within the process; the
 // monitor's mutex guards each exchange, not a whole conversation.
 std::recursive_mutex& mailboxTurn() {
@@ -84,8 +72,6 @@ class SpoolerMailbox : public MailboxConnection {
 };
 
 }  // namespace
-
-bool spoolerTargetsAvailable() { return true; }
 
 bool findSpoolerPrinter(const std::string& name, const ModelProfile* model, SpoolerPrinter& found,
                         std::string& error, int& status) {
@@ -119,11 +105,23 @@ bool findSpoolerPrinter(const std::string& name, const ModelProfile* model, Spoo
     if (decision.result == Readiness::Ready) return true;
     status = kUnreachable;
     if (decision.message.text != nullptr) {
-        error = oneLine(decision.message.text);
+        error = messageLine(decision.message.text);
     } else {
         error = "the spooler's information of \"" + name + "\" cannot be read";
     }
     return false;
+}
+
+std::vector<SpoolerListing> listSpoolerPrinters() {
+    OsDecision system{true, true};
+    ReadOperatingSystem(system);
+    std::vector<SpoolerListing> served;
+    for (const EnumeratedPrinter& printer : EnumerateSpoolerPrinters(system.useWideSpooler)) {
+        if (modelOfDriver(printer.driverName) != nullptr) {
+            served.push_back({printer.printerName, printer.portName});
+        }
+    }
+    return served;
 }
 
 std::unique_ptr<MailboxConnection> openMailboxConnection(const ModelProfile& profile,

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "cli/spooler_target.h"
-
 namespace panset {
 namespace cli {
 
 bool looksLikeTarget(const std::string& text) {
-    return text.rfind("lan:", 0) == 0 || text.rfind("printer:", 0) == 0;
+    for (const char* kind : {"lan:", "printer:", "device:", "cups:"}) {
+        if (text.rfind(kind, 0) == 0) return true;
+    }
+    return false;
 }
 
 namespace {
@@ -51,8 +52,46 @@ bool parseTarget(const std::string& text, Target& target, std::string& error) {
         }
         return true;
     }
+    if (text.rfind("device:", 0) == 0) {
+        if (!deviceTargetsAvailable()) {
+            error = "\"" + text +
+                    "\": device:PATH targets are for Linux; name the printer as printer:NAME";
+            return false;
+        }
+        target.devicePath = text.substr(7);
+        if (target.devicePath.rfind('/', 0) != 0) {
+            error = "\"" + text + "\": the device file must be given with its whole path, " +
+                    "e.g. device:/dev/usb/lp0";
+            return false;
+        }
+        return true;
+    }
+    if (text.rfind("cups:", 0) == 0) {
+        if (!queueTargetsAvailable()) {
+            error = "\"" + text +
+                    "\": cups:QUEUE targets are for Linux; name the printer as printer:NAME";
+            return false;
+        }
+        target.queueName = text.substr(5);
+        // The scheduler takes no space, control character, "/", "\\", "?",
+        // quote or "#" in a queue name.
+        const auto refusedInName = [](char c) {
+            return static_cast<unsigned char>(c) <= ' ' || c == 127 ||
+                   std::string("/\\?'\"#").find(c) != std::string::npos;
+        };
+        if (target.queueName.empty() || target.queueName.size() > 127 ||
+            std::any_of(target.queueName.begin(), target.queueName.end(), refusedInName)) {
+            error = "\"" + text +
+                    "\": no queue name (a queue name has no space, \"/\", \"\\\", \"?\", " +
+                    "quote or \"#\")";
+            return false;
+        }
+        return true;
+    }
     if (text.rfind("lan:", 0) != 0) {
-        error = "\"" + text + "\" is not a target (lan:ADDRESS or lan:ADDRESS:PORT)";
+        error = "\"" + text +
+                "\" is not a target (lan:ADDRESS[:PORT], device:PATH, cups:QUEUE or "
+                "printer:NAME)";
         return false;
     }
     std::string rest = text.substr(4);

@@ -237,6 +237,11 @@ TEST(PansetctlFaults, BadAddressesAreInputErrorsFoundBeforeAnyConversation) {
         {"lan:fe80::1", "IPv6 addresses are not supported"},
         {"lan:10.1.2.3:0", "the port must be a number from 1 to 65535"},
         {"lan:10.1.2.3:http", "the port must be a number from 1 to 65535"},
+        {"device:usb/lp0", "the device file must be given with its whole path"},
+        {"device:", "the device file must be given with its whole path"},
+        {"cups:", "no queue name"},
+        {"cups:office/2", "no queue name"},
+        {"cups:front desk", "no queue name"},
     };
     CliDir dir;
     const std::string file = dir.write("a2.a2f", profilePanseta2().catalogue->defaults());

@@ -1,30 +1,23 @@
 // A print server for the native tests: the printer simulator behind a raw
 // TCP port on one loopback address, one connection at a time, as a print
-// server's data port serves it. A silent server takes the bytes and never
-// answers. The server stops by itself when its lifetime has passed.
+// server's data port serves it (each connection one conversation of a
+// SimulatorChannel). A silent server takes the bytes and never answers.
+// The server stops by itself when its lifetime has passed.
 #pragma once
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tools/simulator/printer_simulator.h"
+#include "tests/cli/support/simulator_channel.h"
 
 namespace panset {
 namespace testing_support {
 
-// How the server delivers the printer's answers (to the queries of a read).
-enum class AnswerFault {
-    None,
-    Split,        // in two halves, the second `delayMs` later
-    Drip,         // in eight pieces, `delayMs` apart
-    CloseMidway,  // the first half, then the connection is closed
-    ResetMidway,  // the first half, then the connection is reset
-    Garbage,      // as many bytes that are no answer
-};
-
+// Where the server listens, how long it lives, and its answer options
+// (those of AnswerOptions, kept flat so that a test writes them in one
+// brace list).
 struct TcpServerOptions {
     std::string address = "127.0.0.1";
     int port = 9100;
@@ -33,6 +26,8 @@ struct TcpServerOptions {
     AnswerFault fault = AnswerFault::None;
     int delayMs = 0;
     int faultFromAnswer = 0;  // answers before this one are whole
+
+    AnswerOptions answers() const { return {silent, fault, delayMs, faultFromAnswer}; }
 };
 
 // Connections open at the same time over every server of the process.
@@ -55,32 +50,22 @@ class TcpPrintServer {
     // The simulator, under the server's lock.
     template <typename F>
     auto withPrinter(F f) {
-        std::lock_guard<std::mutex> hold(lock_);
-        return f(printer_);
+        return channel_.withPrinter(f);
     }
     int connections() const { return connections_.load(); }
-    // The bytes of each connection as they arrived, under the server's lock.
-    std::vector<std::string> conversations() {
-        std::lock_guard<std::mutex> hold(lock_);
-        return conversations_;
-    }
+    // The bytes of each connection as they arrived.
+    std::vector<std::string> conversations() { return channel_.conversations(); }
 
   private:
     void serve();
     void serveConnection(int socket);
-    // False when the connection ended with the answer.
-    bool deliver(int connection, const Bytes& answer);
-    void pause(int connection, int ms);
 
-    PrinterSimulator printer_;
     TcpServerOptions options_;
+    SimulatorChannel channel_;
     ConnectionGauge* gauge_;
-    std::mutex lock_;
     int listener_ = -1;
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
-    std::vector<std::string> conversations_;
-    int answers_ = 0;
     std::thread thread_;
 };
 
