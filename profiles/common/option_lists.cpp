@@ -15,12 +15,16 @@ OptionList texts(std::initializer_list<const char*> entries) {
 
 // `text` left-aligned in a field of `width` characters.
 std::string leftIn(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+    std::string field = text;
+    if (field.size() < width) field.resize(width, ' ');
+    return field;
 }
 
 // `text` right-aligned in a field of `width` characters.
 std::string rightIn(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    std::string field(text.size() < width ? width - text.size() : 0, ' ');
+    field += text;
+    return field;
 }
 
 // The panel's signed adjustments: "-", the magnitude right-aligned in two,
