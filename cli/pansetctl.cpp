@@ -249,6 +249,8 @@ FleetRun runOnFleet(const Io& io, const Args& args, const Job& job) {
     if (args.jobs < 0) throw InputError{"--jobs must be at least 1"};
     const int total = static_cast<int>(run.targets.size());
     const int jobs = args.jobs > 0 ? args.jobs : std::min(total, kDefaultJobsLimit);
+    std::string roomError;
+    if (!makeRoomForPrinters(std::min(jobs, total), roomError)) throw InputError{roomError};
     std::mutex lock;
     int failed = 0;
     const Job tried = [&](const Target& target, const LineSink& say) {

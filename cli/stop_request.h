@@ -4,6 +4,8 @@
 // step. A second signal ends the process at once.
 #pragma once
 
+#include <string>
+
 namespace panset {
 namespace cli {
 
@@ -28,6 +30,11 @@ void clearStopRequest();
 // request (a second one ends the process), SIGPIPE is ignored so that a
 // closed pipe shows as a failed write; on Windows the console handler.
 void installStopHandlers();
+
+// Makes room for `inFlight` printers at once, each with a connection of
+// its own: raises the process's descriptor limit up to what the system
+// allows; false with what to do when that is not enough.
+bool makeRoomForPrinters(int inFlight, std::string& error);
 
 // Whether the standard output leads nowhere any more: a pipe whose reader
 // has gone. Asked before work whose report nobody would read.

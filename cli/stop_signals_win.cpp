@@ -20,6 +20,9 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 void installStopHandlers() { SetConsoleCtrlHandler(onConsoleEvent, TRUE); }
 
+// Windows sets no per-process limit on sockets that a fleet would meet.
+bool makeRoomForPrinters(int, std::string&) { return true; }
+
 // A closed pipe shows when the report is written.
 bool standardOutputGone() { return false; }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -261,6 +262,40 @@ TEST(PansetctlFleet, RunsWithTheWorkersItCanHave) {
             EXPECT_EQ(report.results[i].summary, "done " + std::to_string(i));
             EXPECT_EQ(report.results[i].status, cli::kOk);
         }
+    }
+}
+
+}  // namespace
+}  // namespace panset
+
+namespace panset {
+namespace {
+
+// A fleet larger than the descriptors the process may have is refused up
+// front, unless the limit can be raised.
+TEST(PansetctlProcess, DescriptorsForAFleetAreCheckedUpFront) {
+    struct Case {
+        const char* limit;  // the shell's ulimit options
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"-n 64", 2, "100 printers at once need 132 file descriptors"},
+        {"-Sn 64", 3, "lan:127.0.14.71:1: unreachable"},  // raised to the hard limit
+    };
+    CliDir dir;
+    std::string targets;
+    for (int i = 0; i < 100; ++i) targets += " lan:127.0.14.71:1";
+    for (int i = 0; i < 99; ++i) targets += " lan:127.0.14." + std::to_string(100 + i) + ":1";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const std::string command = std::string("ulimit ") + c.limit + "; exec " + PANSETCTL_PATH +
+                                    " print-list --jobs 100" + targets + " >" + dir.path("out") +
+                                    " 2>" + dir.path("err");
+        const int status = std::system(("sh -c '" + command + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_THAT(slurp(dir.path("err")), HasSubstr(c.says));
     }
 }
 
