@@ -46,16 +46,19 @@ Connect startConnect(Socket s, std::uint32_t address, int port) {
 }
 
 bool awaitConnected(Socket s, int ms) {
-    // A refused connection shows in select()'s exception set; WSAPoll does
-    // not report it on every system.
+    // A refused connection shows in select()'s exception set.
     return nplink::connectedWithin(asSocket(s), static_cast<std::uint64_t>(ms));
 }
 
 bool waitFor(Socket s, Wait what, int ms) {
-    WSAPOLLFD fd{};
-    fd.fd = asSocket(s);
-    fd.events = what == Wait::Readable ? POLLRDNORM : POLLWRNORM;
-    return WSAPoll(&fd, 1, ms) > 0;
+    // select(), which every Windows version has; an error or a reset shows
+    // as ready, and the next call tells it.
+    bool ready = false;
+    bool failed = false;
+    return nplink::selectSocket(
+               asSocket(s),
+               what == Wait::Readable ? nplink::SocketWait::Readable : nplink::SocketWait::Writable,
+               ms > 0 ? static_cast<std::uint64_t>(ms) : 0, ready, failed) > 0;
 }
 
 Transfer send(Socket s, const std::uint8_t* bytes, std::size_t count, std::size_t& sent) {

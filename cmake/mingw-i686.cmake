@@ -1,6 +1,9 @@
 # Cross build for 32-bit Windows with Debian's MinGW-w64 (posix threads, so
 # the portable code may use the standard thread library; the runtimes are
-# linked statically).
+# linked statically). The win32 thread model of GCC 12 has no std::thread
+# nor std::mutex; the posix one's runtime (winpthreads) imports one function
+# that Windows XP lacks, GetTickCount64, which runtime/ gives every image
+# instead (cmake/PansetRuntime.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)

@@ -32,14 +32,16 @@ DWORD WINAPI runWork(LPVOID parameter) {
 
 bool WaitAnswering(HANDLE object, DWORD milliseconds) {
     const bool forever = milliseconds == INFINITE && object != nullptr;
-    const ULONGLONG end = GetTickCount64() + (forever ? 0 : milliseconds);
+    // The 32-bit tick wraps every 49.7 days: only the time since the start
+    // is ever compared.
+    const DWORD start = GetTickCount();
     const DWORD count = object != nullptr ? 1 : 0;
     for (;;) {
         answerPaintAndTimers();
         DWORD left = INFINITE;
         if (!forever) {
-            const ULONGLONG now = GetTickCount64();
-            left = now >= end ? 0 : static_cast<DWORD>(end - now);
+            const DWORD elapsed = GetTickCount() - start;
+            left = elapsed >= milliseconds ? 0 : milliseconds - elapsed;
         }
         const DWORD result = MsgWaitForMultipleObjects(count, &object, FALSE, left,
                                                        QS_PAINT | QS_TIMER | QS_SENDMESSAGE);

@@ -9,6 +9,7 @@
 
 #include "link/answering_wait_win.h"
 #include "link/mailbox.h"
+#include "runtime/wrapping_tick.h"
 
 namespace panset {
 
@@ -30,15 +31,21 @@ class SectionView : public MailboxView {
     void* view_;
 };
 
-// The pauses keep the calling thread's windows answering.
+// The pauses keep the calling thread's windows answering. The time is the
+// system's 32-bit tick with its wraps counted (Windows XP has no other), and
+// any thread may read it.
 class SystemClock : public Clock {
   public:
     void sleep(int milliseconds) override {
         SleepAnswering(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
     }
     std::int64_t nowMilliseconds() override {
-        return static_cast<std::int64_t>(::GetTickCount64());
+        return static_cast<std::int64_t>(
+            extendedTick(ticks_, [] { return static_cast<std::uint32_t>(::GetTickCount()); }));
     }
+
+  private:
+    TickState ticks_{0};
 };
 
 // The profile's named section shared with the port monitor, mapped for as

@@ -83,11 +83,17 @@ class ChannelIo {
     // so data that arrives is taken at once and not after a fixed pause.
     virtual void waitSocket(std::intptr_t socket, SocketWait what, std::uint32_t waitMs) = 0;
 
-    virtual std::uint64_t nowMs() = 0;
+    // A millisecond tick of 32 bits that wraps (every 49.7 days, as the
+    // system's tick does): the loops only ever take the time since a start,
+    // as the difference of two readings in 32 bits, which stays right across
+    // the wrap.
+    virtual std::uint32_t nowMs() = 0;
     virtual void pause(std::uint32_t ms) = 0;
 };
 
 // The time-out T of reads, writes without progress and the closing drain.
+// The loops measure it with the 32-bit tick, so a T of 2^32 ms or more
+// (TIME x RETRY beyond 49.7 days) does not end.
 std::uint64_t channelTimeoutMs(const LanChannel& channel);
 
 // How long a loop waits on its socket before it looks at `closing` again:

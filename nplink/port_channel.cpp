@@ -72,7 +72,7 @@ int receiveOnce(LanChannel& channel, ChannelIo& io, char* buffer, int size, int&
 }  // namespace
 
 int readPort(LanChannel& channel, ChannelIo& io, char* buffer, int size, int* received) {
-    const std::uint64_t start = io.nowMs();
+    const std::uint32_t start = io.nowMs();
     const std::uint64_t timeout = channelTimeoutMs(channel);
     channel.receiveBusy.store(1);
     if (channel.closing.load() != 0) {
@@ -94,7 +94,7 @@ int readPort(LanChannel& channel, ChannelIo& io, char* buffer, int size, int* re
         }
         // A read time-out is a read of no bytes; the error tells it apart
         // from a printer that closed its side.
-        const std::uint64_t elapsed = io.nowMs() - start;
+        const std::uint32_t elapsed = io.nowMs() - start;
         if (elapsed >= timeout) {
             channel.outcome = kTimedOut;
             *received = 0;
@@ -133,7 +133,7 @@ namespace {
 // Sends one chunk; the time-out restarts whenever some bytes go out.
 bool sendChunk(LanChannel& channel, ChannelIo& io, const char* p, int n) {
     const std::uint64_t timeout = channelTimeoutMs(channel);
-    std::uint64_t lastProgress = io.nowMs();
+    std::uint32_t lastProgress = io.nowMs();
     channel.sendBusy.store(1);
     if (channel.closing.load() != 0) {
         channel.sendBusy.store(0);
@@ -158,12 +158,12 @@ bool sendChunk(LanChannel& channel, ChannelIo& io, const char* p, int n) {
             p += k;
             n -= k;
             lastProgress = io.nowMs();
-        } else if (io.nowMs() - lastProgress >= timeout) {
+        } else if (static_cast<std::uint32_t>(io.nowMs() - lastProgress) >= timeout) {
             channel.outcome = kTimedOut;
             return false;
         }
         io.waitSocket(channel.socket, SocketWait::Writable,
-                      cycleWaitMs(io.nowMs() - lastProgress, timeout));
+                      cycleWaitMs(static_cast<std::uint32_t>(io.nowMs() - lastProgress), timeout));
         channel.sendBusy.store(1);
         if (channel.closing.load() != 0) {
             channel.sendBusy.store(0);
@@ -205,7 +205,7 @@ int closePort(LanChannel& channel, ChannelIo& io, std::uint32_t graceMs) {
     channel.outcome = 0;
     if (channel.socket != kNoSocket) {
         io.shutdownSending(channel.socket);
-        const std::uint64_t start = io.nowMs();
+        const std::uint32_t start = io.nowMs();
         const std::uint64_t timeout = channelTimeoutMs(channel);
         char discard[kDrainBuffer];
         for (;;) {
@@ -213,7 +213,7 @@ int closePort(LanChannel& channel, ChannelIo& io, std::uint32_t graceMs) {
             const int count = io.receive(channel.socket, discard, kDrainBuffer, error);
             if (count == 0) break;
             if (count < 0 && error != kWouldBlock) break;
-            const std::uint64_t elapsed = io.nowMs() - start;
+            const std::uint32_t elapsed = io.nowMs() - start;
             if (elapsed >= timeout) break;
             io.waitSocket(channel.socket, SocketWait::Readable, cycleWaitMs(elapsed, timeout));
         }

@@ -525,9 +525,9 @@ int WINAPI NpSendSearch_DHCPreq(NpHandle search, NpFoundDevice* list, DWORD list
         closeSocketFully(s);
         return 0;
     }
-    const ULONGLONG start = GetTickCount64();
+    const DWORD start = GetTickCount();
     std::vector<std::uint8_t> datagram(kDhcpBufferLength);
-    while (GetTickCount64() - start < listenMs) {
+    while (static_cast<DWORD>(GetTickCount() - start) < listenMs) {
         std::memset(datagram.data(), 0, datagram.size());
         const int received =
             recv(s, reinterpret_cast<char*>(datagram.data()), static_cast<int>(datagram.size()), 0);

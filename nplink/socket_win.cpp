@@ -161,18 +161,29 @@ void WinsockIo::waitSocket(std::intptr_t s, SocketWait what, std::uint32_t waitM
 }
 
 void* newGate() {
-    auto* gate = new (std::nothrow) SRWLOCK;
-    if (gate != nullptr) InitializeSRWLock(gate);
+    auto* gate = new (std::nothrow) CRITICAL_SECTION;
+    // Before Vista InitializeCriticalSection raises an exception when memory
+    // is short; this form reports it, and the open fails as for any other
+    // lack of memory.
+    if (gate != nullptr && !InitializeCriticalSectionAndSpinCount(gate, 0)) {
+        delete gate;
+        return nullptr;
+    }
     return gate;
 }
 
-void deleteGate(void* gate) { delete static_cast<SRWLOCK*>(gate); }
+void deleteGate(void* gate) {
+    if (gate == nullptr) return;
+    auto* section = static_cast<CRITICAL_SECTION*>(gate);
+    DeleteCriticalSection(section);
+    delete section;
+}
 
-void WinsockIo::takeGate(void* gate) { AcquireSRWLockExclusive(static_cast<SRWLOCK*>(gate)); }
+void WinsockIo::takeGate(void* gate) { EnterCriticalSection(static_cast<CRITICAL_SECTION*>(gate)); }
 
-void WinsockIo::giveGate(void* gate) { ReleaseSRWLockExclusive(static_cast<SRWLOCK*>(gate)); }
+void WinsockIo::giveGate(void* gate) { LeaveCriticalSection(static_cast<CRITICAL_SECTION*>(gate)); }
 
-std::uint64_t WinsockIo::nowMs() { return GetTickCount64(); }
+std::uint32_t WinsockIo::nowMs() { return GetTickCount(); }
 
 void WinsockIo::pause(std::uint32_t ms) { Sleep(ms); }
 

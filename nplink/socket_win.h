@@ -36,14 +36,15 @@ bool connectedWithin(SOCKET socket, std::uint64_t waitMs);
 void closeSocketFully(SOCKET socket);
 
 // A channel's send or receive gate: a lock taken around every send (or
-// receive) and by the closer, held by one thread at a time. It is a slim
-// reader/writer lock taken exclusively, which costs nothing while no other
-// thread holds it; null when memory is short.
+// receive) and by the closer, held by one thread at a time and given back by
+// the thread that took it. It is a critical section, which costs nothing
+// while no other thread holds it and which every Windows version has; null
+// when memory is short.
 void* newGate();
 void deleteGate(void* gate);
 
 // The channel loops over Winsock: a non-blocking socket, select() for the
-// waits, semaphores for the gates.
+// waits, critical sections for the gates, the 32-bit tick for the clock.
 class WinsockIo : public ChannelIo {
   public:
     std::intptr_t openStream(int& error) override;
@@ -59,7 +60,7 @@ class WinsockIo : public ChannelIo {
     void waitSocket(std::intptr_t socket, SocketWait what, std::uint32_t waitMs) override;
     void takeGate(void* gate) override;
     void giveGate(void* gate) override;
-    std::uint64_t nowMs() override;
+    std::uint32_t nowMs() override;
     void pause(std::uint32_t ms) override;
 };
 

@@ -14,6 +14,9 @@ import sys
 # repository, with forward slashes) decides the file's layer; the more
 # particular layers are therefore tried first (see layer_of).
 LAYERS = [
+    # What every image needs below all of our code: the tick with its wraps
+    # counted, and what the compiler's runtime takes from Windows beyond XP.
+    ("runtime support", ["runtime/*"]),
     ("lan library", ["nplink/*"]),
     ("catalogue and profiles", ["settings/*", "profiles/*"]),
     ("session", ["session/*"]),
@@ -27,7 +30,7 @@ LAYERS = [
     ("programs", ["shell/program_main_win.cpp", "profiles/*/current_profile.cpp"]),
 ]
 
-PRODUCT_FOLDERS = ["nplink", "settings", "profiles", "session", "printers", "link", "files",
+PRODUCT_FOLDERS = ["runtime", "nplink", "settings", "profiles", "session", "printers", "link", "files",
                    "commands", "cli", "shell"]
 
 FRONT_END = [name for name, _ in LAYERS].index("front end")

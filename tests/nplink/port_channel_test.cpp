@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ class FakeIo : public ChannelIo {
     int blindPauses = 0;                     // pauses that do not look at the socket
     std::vector<std::string> events;
     std::function<void()> onPause;
-    std::uint64_t clock = 1000;
+    std::uint32_t clock = 1000;  // wraps as the system's tick does
     int openSockets = 0;
     int socketsMade = 0;
     LanChannel* channel = nullptr;  // flags seen during calls
@@ -114,7 +115,7 @@ class FakeIo : public ChannelIo {
         --gatesHeld;
         events.push_back(std::string("give ") + static_cast<const char*>(gate));
     }
-    std::uint64_t nowMs() override { return clock; }
+    std::uint32_t nowMs() override { return clock; }
     void waitSocket(std::intptr_t, nplink::SocketWait, std::uint32_t ms) override {
         socketWaits.push_back(ms);
         if (!readyAfter.empty()) {
@@ -349,6 +350,50 @@ TEST(ChannelWaits, DrainEndsWhenThePrinterClosesNotAtTheNextPoll) {
     EXPECT_EQ(nplink::closePort(f.channel, f.io), 1);
     EXPECT_EQ(f.io.clock - start, 515u);  // the grace, then 15 ms until the printer closed
     EXPECT_EQ(f.io.socketWaits, (std::vector<std::uint32_t>{100}));
+}
+
+// The tick wraps every 49.7 days: a time-out that starts just before the wrap
+// still lasts its time (an end tick computed as start + T would have passed
+// at once, or never come).
+TEST(ChannelWaits, TimeOutsLastTheirTimeAcrossTheWrapOfTheTick) {
+    enum class Loop { Read, Write, Drain };
+    struct Case {
+        Loop loop;
+        std::uint32_t startTick;
+    };
+    const Case cases[] = {
+        {Loop::Read, 0xFFFFFFFFu - 50},    {Loop::Read, 0xFFFFFFFFu - 2999},
+        {Loop::Read, 0xFFFFFFFFu},         {Loop::Write, 0xFFFFFFFFu - 50},
+        {Loop::Write, 0xFFFFFFFFu - 2999}, {Loop::Drain, 0xFFFFFFFFu - 50},
+        {Loop::Drain, 0xFFFFFFFFu - 1999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "loop " << static_cast<int>(c.loop) << " from tick " << c.startTick);
+        Fixture f(1, 3);  // T = 3 s
+        std::uint64_t passed = 0;
+        f.io.onPause = [&f, &passed] {
+            passed += f.io.pauses.back();
+            // A loop that never sees its time-out would spin for ever.
+            if (passed > 60000) throw std::runtime_error("the loop outlived its time-out");
+        };
+        f.io.clock = c.startTick;
+        if (c.loop == Loop::Read) {
+            char buffer[16];
+            int received = -1;
+            EXPECT_EQ(nplink::readPort(f.channel, f.io, buffer, sizeof buffer, &received), 1);
+            EXPECT_EQ(f.channel.outcome, nplink::kTimedOut);
+        } else if (c.loop == Loop::Write) {
+            for (int i = 0; i < 100; ++i) f.io.sends.push_back({-1, nplink::kWouldBlock});
+            const std::vector<char> data(10, 'x');
+            std::uint32_t written = 0;
+            EXPECT_EQ(nplink::writePort(f.channel, f.io, data.data(), 10, &written), 0);
+            EXPECT_EQ(f.channel.outcome, nplink::kTimedOut);
+        } else {
+            EXPECT_EQ(nplink::closePort(f.channel, f.io, 0), 1);
+        }
+        EXPECT_EQ(passed, 3000u);
+    }
 }
 
 // ---- writes ------------------------------------------------------------------

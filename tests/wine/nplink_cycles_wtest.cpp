@@ -89,9 +89,9 @@ void cyclesLeaveNothingBehind(const nptest::Nplink& np) {
     WCHECK_EQ(runCycles(np, 0, 100, threads), 0);  // warm-up: pools and caches settle
     Sleep(500);
     const Usage before = usage();
-    const std::uint64_t start = GetTickCount64();
+    const std::uint64_t start = nptest::nowMs();
     WCHECK_EQ(runCycles(np, 100, 1000, threads), 0);
-    const std::uint64_t took = GetTickCount64() - start;
+    const std::uint64_t took = nptest::nowMs() - start;
     Sleep(500);
     const Usage after = usage();
     std::printf(

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "nplink/nplink.h"
+#include "runtime/wrapping_tick.h"
 #include "support/wine_test.h"
 #include "tools/printserver/print_server.h"
 
@@ -108,7 +109,11 @@ inline void setTuning(DWORD time, DWORD retry, DWORD openTimeout) {
     RegCloseKey(key);
 }
 
-inline std::uint64_t nowMs() { return GetTickCount64(); }
+// The system's tick with its wraps counted, as the programs' clock keeps it.
+inline std::uint64_t nowMs() {
+    static panset::TickState ticks{0};
+    return panset::extendedTick(ticks, [] { return static_cast<std::uint32_t>(GetTickCount()); });
+}
 
 // Starts the print server stand-in; null (and a failure) when it cannot.
 inline std::unique_ptr<printserver::Server> startServer(const printserver::Options& options) {
@@ -142,10 +147,10 @@ class ServerProcess {
                 std::to_string(GetCurrentProcessId()),
             server->outputFile_);
         if (server->process_.handle == nullptr) return nullptr;
-        const std::uint64_t end = GetTickCount64() + kStartMs;
+        const std::uint64_t end = nowMs() + kStartMs;
         while (server->output().find("serving on " + address) == std::string::npos) {
             if (WaitForSingleObject(server->process_.handle, 20) == WAIT_OBJECT_0 ||
-                GetTickCount64() > end) {
+                nowMs() > end) {
                 ::wtest::fail(__FILE__, __LINE__,
                               "printserver " + address + " does not listen: " + server->output());
                 return nullptr;
@@ -162,11 +167,11 @@ class ServerProcess {
 
     // Waits until `count` data connections have ended (or `timeoutMs`).
     bool waitDataConnectionsEnded(int count, DWORD timeoutMs) {
-        const std::uint64_t end = GetTickCount64() + timeoutMs;
+        const std::uint64_t end = nowMs() + timeoutMs;
         do {
             if (progress().ended >= count) return true;
             Sleep(20);
-        } while (GetTickCount64() < end);
+        } while (nowMs() < end);
         return false;
     }
     // Bytes received on the data port up to the last ended data connection.

@@ -135,11 +135,13 @@ int main(int argc, char** argv) {
     std::printf("serving \"%s\" for %s\n", mapName.c_str(), profile->programStem.c_str());
     std::fflush(stdout);
 
-    const ULONGLONG end = seconds > 0 ? ::GetTickCount64() + seconds * 1000ULL : 0;
+    // Elapsed time from the 32-bit tick, which wraps every 49.7 days.
+    const DWORD start = ::GetTickCount();
+    const ULONGLONG limitMs = seconds > 0 ? seconds * 1000ULL : 0;
     std::size_t logged = 0;
     int endsSeen = 0;
     MailboxRecord record;
-    while (end == 0 || ::GetTickCount64() < end) {
+    while (limitMs == 0 || static_cast<DWORD>(::GetTickCount() - start) < limitMs) {
         if (copyUnderMutex(mutex, record.raw(), view, kMailboxSize) && server.serve(record)) {
             // The reply goes back only if the program has not posted anew.
             ::WaitForSingleObject(mutex, INFINITE);

@@ -105,7 +105,7 @@ class Server {
     std::vector<Session> sessions_;  // under lock_
     Record record_;
     std::atomic<bool> stopping_{false};
-    std::uint64_t deadline_ = 0;
+    std::uint32_t started_ = 0;  // the 32-bit tick at start; the lifetime counts from it
 };
 
 // Parses "echo", "sink", "hangup", "stall", "source:<bytes>", "printer:<stem>".

@@ -90,10 +90,12 @@ Server::Server(Options options) : options_(std::move(options)) {}
 
 Server::~Server() { stop(); }
 
-bool Server::running() const { return !stopping_.load() && GetTickCount64() < deadline_; }
+bool Server::running() const {
+    return !stopping_.load() && static_cast<DWORD>(GetTickCount() - started_) < options_.lifetimeMs;
+}
 
 bool Server::start() {
-    deadline_ = GetTickCount64() + options_.lifetimeMs;
+    started_ = GetTickCount();
     if (options_.data == DataMode::Printer && options_.printer != nullptr) {
         panset::SimulatorOptions simulator;
         if (options_.lcdPanel) simulator.panel = panset::PanelType::Lcd;
@@ -195,8 +197,8 @@ Record Server::record() {
 }
 
 bool Server::waitDataConnectionsEnded(int count, std::uint32_t timeoutMs) {
-    const std::uint64_t end = GetTickCount64() + timeoutMs;
-    while (GetTickCount64() < end) {
+    const DWORD start = GetTickCount();
+    while (static_cast<DWORD>(GetTickCount() - start) < timeoutMs) {
         {
             std::lock_guard<std::mutex> guard(lock_);
             if (record_.dataConnectionsEnded >= count) return true;

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     }
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return 1;
-    const ULONGLONG deadline = GetTickCount64() + options.lifetimeMs;
+    const DWORD started = GetTickCount();
     printserver::Server server(options);
     if (!server.start()) {
         std::fprintf(stderr, "%s\n", server.lastError().c_str());
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     constexpr DWORD kWatchMs = 20;
     int endedReported = 0;
-    while (GetTickCount64() < deadline) {
+    while (GetTickCount() - started < options.lifetimeMs) {
         HANDLE watched[2];
         DWORD count = 0;
         if (stopEvent != nullptr) watched[count++] = stopEvent;
