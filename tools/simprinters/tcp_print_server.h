@@ -1,10 +1,12 @@
-// A print server for the native tests: the printer simulator behind a raw
-// TCP port on one loopback address, one connection at a time, as a print
-// server's data port serves it. A silent server takes the bytes and never
-// answers. The server stops by itself when its lifetime has passed.
+// A print server for the native tests and the simprinters tool: the
+// printer simulator behind a raw TCP port on one loopback address, one
+// connection at a time, as a print server's data port serves it. A silent
+// server takes the bytes and never answers. The server stops by itself when
+// its lifetime has passed.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,7 +15,6 @@
 #include "tools/simulator/printer_simulator.h"
 
 namespace panset {
-namespace testing_support {
 
 // How the server delivers the printer's answers (to the queries of a read).
 enum class AnswerFault {
@@ -33,6 +34,9 @@ struct TcpServerOptions {
     AnswerFault fault = AnswerFault::None;
     int delayMs = 0;
     int faultFromAnswer = 0;  // answers before this one are whole
+    // Called at the end of every connection, under the server's lock, with
+    // the printer as the conversation left it.
+    std::function<void(const PrinterSimulator&)> conversationEnded;
 };
 
 // Connections open at the same time over every server of the process.
@@ -84,5 +88,4 @@ class TcpPrintServer {
     std::thread thread_;
 };
 
-}  // namespace testing_support
 }  // namespace panset

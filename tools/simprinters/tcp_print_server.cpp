@@ -1,4 +1,4 @@
-#include "tests/cli/support/tcp_print_server.h"
+#include "tools/simprinters/tcp_print_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,7 +10,6 @@
 #include <chrono>
 
 namespace panset {
-namespace testing_support {
 
 TcpPrintServer::TcpPrintServer(const ModelProfile& profile, SimulatorOptions simulator,
                                TcpServerOptions options, ConnectionGauge* gauge)
@@ -152,7 +151,7 @@ void TcpPrintServer::serveConnection(int connection) {
     }
     std::lock_guard<std::mutex> hold(lock_);
     printer_.endConversation();
+    if (options_.conversationEnded) options_.conversationEnded(printer_);
 }
 
-}  // namespace testing_support
 }  // namespace panset
