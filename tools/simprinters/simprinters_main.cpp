@@ -3,8 +3,9 @@
 // raw TCP port, one connection at a time, and after every conversation the
 // printer's NVRAM goes to a dump file in the state folder, so that a test
 // (or a person) sees what a fleet run left in each printer. Silent
-// addresses take the bytes and never answer. Runs until SIGTERM or SIGINT,
-// or until its lifetime has passed.
+// addresses take the bytes and never answer; an item can be refused, so
+// that a write is not taken whole. Runs until SIGTERM or SIGINT, or until
+// its lifetime has passed.
 #include <arpa/inet.h>
 #include <signal.h>
 
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/setting_views.h"
 #include "files/file_io.h"
 #include "tools/simprinters/tcp_print_server.h"
 
@@ -76,19 +78,30 @@ std::vector<std::string> addressesOf(const std::string& text) {
     return addresses;
 }
 
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
 const ModelProfile& modelNamed(const std::string& name) {
     for (const ModelProfile* profile : allProfiles()) {
-        const std::string& stem = profile->programStem;
-        if (stem.size() == name.size() &&
-            std::equal(stem.begin(), stem.end(), name.begin(), [](char a, char b) {
-                return std::toupper(static_cast<unsigned char>(a)) ==
-                       std::toupper(static_cast<unsigned char>(b));
-            })) {
-            return *profile;
-        }
+        if (sameName(profile->programStem, name)) return *profile;
     }
     throw UsageError{"unknown model \"" + name +
                      "\" (PANSETA2, PANSETB2, PANSET, PANSETB1 or PANSETA1)"};
+}
+
+// The valueIndex of PAGE.ITEM, as pansetctl names items.
+int itemNamed(const ModelProfile& profile, const std::string& name) {
+    for (const SettingItem& item : profile.catalogue->items()) {
+        if (sameName(std::string(cli::pageName(item.page)) + "." + item.name, name)) {
+            return item.valueIndex;
+        }
+    }
+    throw UsageError{"\"" + name + "\" names no item of " + profile.programStem +
+                     " (PAGE.ITEM, e.g. MENU1.FONT)"};
 }
 
 // The dump replaces the old one whole: a reader never sees half of it.
@@ -118,7 +131,7 @@ int run(int argc, char** argv) {
         "serving raw TCP until SIGTERM or SIGINT",
         "simprinters"};
     std::vector<std::string> ranges, silentRanges;
-    std::string modelName = "PANSETA2", panelName = "LED", stateDir, firmware = "01A";
+    std::string modelName = "PANSETA2", panelName = "LED", stateDir, firmware = "01A", refused;
     int port = 9100, lifetime = 3600;
     app.add_option("ADDRESS", ranges,
                    "An address, or a range: 127.0.17.1-127.0.17.24 or 127.0.17.1-24");
@@ -128,6 +141,8 @@ int run(int argc, char** argv) {
     app.add_option("--panel", panelName, "LED or LCD")
         ->check(CLI::IsMember({"LED", "LCD"}, CLI::ignore_case));
     app.add_option("--firmware", firmware, "The firmware code the printers answer (01A)");
+    app.add_option("--refuse", refused,
+                   "An item (PAGE.ITEM) whose value the printers never take from a transfer");
     app.add_option("--port", port, "The port (9100)")->check(CLI::Range(1, 65535));
     app.add_option("--state", stateDir,
                    "A folder for each printer's NVRAM dump (ADDRESS.nvram), written after "
@@ -144,6 +159,7 @@ int run(int argc, char** argv) {
     SimulatorOptions simulator;
     simulator.panel = (panelName == "LCD" || panelName == "lcd") ? PanelType::Lcd : PanelType::Led;
     simulator.firmwareCode = firmware;
+    if (!refused.empty()) simulator.refusedTransferItem = itemNamed(profile, refused);
     struct Printer {
         std::string address;
         bool silent;
