@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cli/pansetctl.h"
-#include "tests/cli/support/tcp_print_server.h"
+#include "tools/simprinters/tcp_print_server.h"
 #include "tests/link/support/conversation_fixture.h"
 
 using namespace panset;
@@ -63,13 +63,12 @@ int main(int argc, char** argv) {
         if (item.page == PageId::Config && item.name == "LOCK") values[item.valueIndex] = 2;
     }
 
-    std::vector<std::unique_ptr<testing_support::TcpPrintServer>> servers;
+    std::vector<std::unique_ptr<TcpPrintServer>> servers;
     std::vector<std::string> targets;
     for (int i = 0; i < printers; ++i) {
         const std::string address = "127.0.13." + std::to_string(1 + i);
-        servers.push_back(std::make_unique<testing_support::TcpPrintServer>(
-            profile, SimulatorOptions{},
-            testing_support::TcpServerOptions{address, 9100, false, 7200000}));
+        servers.push_back(std::make_unique<TcpPrintServer>(
+            profile, SimulatorOptions{}, TcpServerOptions{address, 9100, false, 7200000}));
         if (!servers.back()->listening()) {
             std::fprintf(stderr, "cannot listen on %s:9100\n", address.c_str());
             return 1;

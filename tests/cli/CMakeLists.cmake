@@ -1,5 +1,5 @@
 # pansetctl runs in-process against simulated printers served over loopback TCP.
-target_link_libraries(test_cli PRIVATE panset_cli panset_simulator)
+target_link_libraries(test_cli PRIVATE panset_cli panset_simulator panset_tcp_print_server)
 target_sources(test_cli PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/files/support/memory_host.cpp)
 # Signals, closed pipes and full devices need the program in a process of its own.
 add_dependencies(test_cli pansetctl)

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "tests/cli/support/cli_run.h"
-#include "tests/cli/support/tcp_print_server.h"
+#include "tools/simprinters/tcp_print_server.h"
 
 namespace panset {
 namespace {
@@ -22,8 +22,6 @@ using testing::HasSubstr;
 using testing_support::CliDir;
 using testing_support::indexOf;
 using testing_support::runCliQuick;
-using testing_support::TcpPrintServer;
-using testing_support::TcpServerOptions;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -18,7 +18,7 @@
 #include "tests/cli/support/cli_run.h"
 #include "tests/cli/support/device_print_server.h"
 #include "tests/cli/support/private_cupsd.h"
-#include "tests/cli/support/tcp_print_server.h"
+#include "tools/simprinters/tcp_print_server.h"
 
 namespace panset {
 namespace {
@@ -30,8 +30,6 @@ using testing_support::indexOf;
 using testing_support::PrivateCupsd;
 using testing_support::runCliQuick;
 using testing_support::ScopedEnvironment;
-using testing_support::TcpPrintServer;
-using testing_support::TcpServerOptions;
 using testing_support::ToolRun;
 
 std::unique_ptr<TcpPrintServer> serveAt(const std::string& address, int port = 9100,

@@ -25,22 +25,18 @@
 #include "link/panel_language.h"
 #include "tests/cli/support/cli_run.h"
 #include "tests/cli/support/device_print_server.h"
-#include "tests/cli/support/tcp_print_server.h"
+#include "tools/simprinters/tcp_print_server.h"
 
 namespace panset {
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-using testing_support::AnswerFault;
-using testing_support::AnswerOptions;
 using testing_support::CliDir;
 using testing_support::CliRun;
 using testing_support::DevicePrintServer;
 using testing_support::indexOf;
 using testing_support::runCliQuick;
-using testing_support::TcpPrintServer;
-using testing_support::TcpServerOptions;
 
 std::unique_ptr<DevicePrintServer> attach(const ModelProfile& profile, SimulatorOptions simulator,
                                           AnswerOptions answers = {}) {

@@ -10,7 +10,7 @@
 
 #include "files/setting_file.h"
 #include "tests/cli/support/cli_run.h"
-#include "tests/cli/support/tcp_print_server.h"
+#include "tools/simprinters/tcp_print_server.h"
 #include "tests/files/support/memory_host.h"
 
 namespace panset {
@@ -18,11 +18,8 @@ namespace {
 
 using testing::HasSubstr;
 using testing_support::CliDir;
-using testing_support::ConnectionGauge;
 using testing_support::indexOf;
 using testing_support::runCli;
-using testing_support::TcpPrintServer;
-using testing_support::TcpServerOptions;
 
 std::unique_ptr<TcpPrintServer> serve(const ModelProfile& profile, SimulatorOptions simulator,
                                       const std::string& address, int port = 9100,

@@ -27,7 +27,7 @@
 #include "cli/socket_calls.h"
 #include "link/panel_language.h"
 #include "tests/cli/support/cli_run.h"
-#include "tests/cli/support/tcp_print_server.h"
+#include "tools/simprinters/tcp_print_server.h"
 
 extern char** environ;
 
@@ -38,8 +38,6 @@ using testing::HasSubstr;
 using testing::Not;
 using testing_support::CliDir;
 using testing_support::indexOf;
-using testing_support::TcpPrintServer;
-using testing_support::TcpServerOptions;
 
 // The program started with its output in files (or stdout on `stdoutFd`).
 class Child {

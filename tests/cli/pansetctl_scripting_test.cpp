@@ -15,7 +15,7 @@
 
 #include "link/panel_language.h"
 #include "tests/cli/support/cli_run.h"
-#include "tests/cli/support/tcp_print_server.h"
+#include "tools/simprinters/tcp_print_server.h"
 
 namespace panset {
 namespace {
@@ -25,8 +25,6 @@ using testing::Not;
 using testing_support::CliDir;
 using testing_support::indexOf;
 using testing_support::runCliQuick;
-using testing_support::TcpPrintServer;
-using testing_support::TcpServerOptions;
 
 std::unique_ptr<TcpPrintServer> serve(const std::string& address) {
     TcpServerOptions options;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/cli/support/simulator_channel.h"
+#include "tools/simprinters/simulator_channel.h"
 
 namespace panset {
 namespace testing_support {

@@ -1,4 +1,4 @@
-#include "tests/cli/support/simulator_channel.h"
+#include "tools/simprinters/simulator_channel.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,7 +9,6 @@
 #include <chrono>
 
 namespace panset {
-namespace testing_support {
 
 namespace {
 
@@ -117,5 +116,4 @@ bool SimulatorChannel::deliver(int fd, const Bytes& answer) {
     return true;
 }
 
-}  // namespace testing_support
 }  // namespace panset

@@ -14,7 +14,6 @@
 #include "tools/simulator/printer_simulator.h"
 
 namespace panset {
-namespace testing_support {
 
 // How the printer's answers (to the queries of a read) are delivered.
 enum class AnswerFault {
@@ -72,5 +71,4 @@ class SimulatorChannel {
     int answered_ = 0;
 };
 
-}  // namespace testing_support
 }  // namespace panset

@@ -1,4 +1,4 @@
-#include "tests/cli/support/tcp_print_server.h"
+#include "tools/simprinters/tcp_print_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,7 +9,6 @@
 #include <chrono>
 
 namespace panset {
-namespace testing_support {
 
 TcpPrintServer::TcpPrintServer(const ModelProfile& profile, SimulatorOptions simulator,
                                TcpServerOptions options, ConnectionGauge* gauge)
@@ -70,7 +69,12 @@ void TcpPrintServer::serveConnection(int connection) {
         if (!channel_.hostSent(connection, buffer, static_cast<std::size_t>(n))) break;
     }
     channel_.endConversation();
+    if (options_.conversationEnded) {
+        channel_.withPrinter([this](PrinterSimulator& printer) {
+            options_.conversationEnded(printer);
+            return 0;
+        });
+    }
 }
 
-}  // namespace testing_support
 }  // namespace panset

@@ -1,4 +1,4 @@
-// A print server for the native tests: the printer simulator behind a raw
+// A print server for the native tests and the simprinters tool: the printer simulator behind a raw
 // TCP port on one loopback address, one connection at a time, as a print
 // server's data port serves it (each connection one conversation of a
 // SimulatorChannel). A silent server takes the bytes and never answers.
@@ -6,14 +6,14 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/cli/support/simulator_channel.h"
+#include "tools/simprinters/simulator_channel.h"
 
 namespace panset {
-namespace testing_support {
 
 // Where the server listens, how long it lives, and its answer options
 // (those of AnswerOptions, kept flat so that a test writes them in one
@@ -26,6 +26,9 @@ struct TcpServerOptions {
     AnswerFault fault = AnswerFault::None;
     int delayMs = 0;
     int faultFromAnswer = 0;  // answers before this one are whole
+    // Called at the end of every connection, under the server's lock, with
+    // the printer as the conversation left it.
+    std::function<void(const PrinterSimulator&)> conversationEnded = nullptr;
 
     AnswerOptions answers() const { return {silent, fault, delayMs, faultFromAnswer}; }
 };
@@ -69,5 +72,4 @@ class TcpPrintServer {
     std::thread thread_;
 };
 
-}  // namespace testing_support
 }  // namespace panset

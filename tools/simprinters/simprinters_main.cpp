@@ -1,0 +1,259 @@
+// simprinters: a fleet of simulated printers in a process of its own. Each
+// loopback address given serves a printer simulator of one model on the
+// raw TCP port, one connection at a time, and after every conversation the
+// printer's NVRAM goes to a dump file in the state folder, so that a test
+// (or a person) sees what a fleet run left in each printer. Silent
+// addresses take the bytes and never answer; an item can be refused, so
+// that a write is not taken whole. Runs until SIGTERM or SIGINT, or until
+// its lifetime has passed.
+#include <arpa/inet.h>
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/setting_views.h"
+#include "files/file_io.h"
+#include "tools/simprinters/tcp_print_server.h"
+
+namespace panset {
+namespace {
+
+// More addresses than this is a typing error, not a fleet.
+constexpr std::uint32_t kMostPrinters = 1024;
+// The servers outlive the wait for a signal by this much, so that the end
+// is always the main thread's.
+constexpr int kServerLifetimeMarginMs = 60000;
+
+struct UsageError {
+    std::string message;
+};
+
+std::uint32_t addressValue(const std::string& text) {
+    in_addr address{};
+    if (inet_pton(AF_INET, text.c_str(), &address) != 1) {
+        throw UsageError{"\"" + text + "\" is no IPv4 address"};
+    }
+    return ntohl(address.s_addr);
+}
+
+std::string addressText(std::uint32_t value) {
+    in_addr address{};
+    address.s_addr = htonl(value);
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    return text;
+}
+
+// "A", "A-B" (both whole addresses) or "A-N" (N the last number of the
+// last address) as the addresses they name, in order.
+std::vector<std::string> addressesOf(const std::string& text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos) return {addressText(addressValue(text))};
+    const std::uint32_t first = addressValue(text.substr(0, dash));
+    std::string lastText = text.substr(dash + 1);
+    if (lastText.find('.') == std::string::npos) {
+        const std::string firstText = addressText(first);
+        lastText = firstText.substr(0, firstText.rfind('.') + 1) + lastText;
+    }
+    const std::uint32_t last = addressValue(lastText);
+    if (last < first || last - first >= kMostPrinters) {
+        throw UsageError{"\"" + text + "\" is no range of at most " +
+                         std::to_string(kMostPrinters) + " addresses"};
+    }
+    std::vector<std::string> addresses;
+    for (std::uint32_t value = first; value <= last; ++value) {
+        addresses.push_back(addressText(value));
+    }
+    return addresses;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+const ModelProfile& modelNamed(const std::string& name) {
+    for (const ModelProfile* profile : allProfiles()) {
+        if (sameName(profile->programStem, name)) return *profile;
+    }
+    throw UsageError{"unknown model \"" + name +
+                     "\" (PANSETA2, PANSETB2, PANSET, PANSETB1 or PANSETA1)"};
+}
+
+// The valueIndex of PAGE.ITEM, as pansetctl names items.
+int itemNamed(const ModelProfile& profile, const std::string& name) {
+    for (const SettingItem& item : profile.catalogue->items()) {
+        if (sameName(std::string(cli::pageName(item.page)) + "." + item.name, name)) {
+            return item.valueIndex;
+        }
+    }
+    throw UsageError{"\"" + name + "\" names no item of " + profile.programStem +
+                     " (PAGE.ITEM, e.g. MENU1.FONT)"};
+}
+
+// The dump replaces the old one whole: a reader never sees half of it.
+void saveDump(const std::string& path, const PrinterSimulator& printer) {
+    const std::string dump = printer.dumpNvram();
+    std::string reason;
+    const std::vector<std::uint8_t> image(dump.begin(), dump.end());
+    if (writeFileImage(path, image, WriteMode::Replace, &reason) != WriteStatus::Written) {
+        std::cerr << "simprinters: " << path << " cannot be written"
+                  << (reason.empty() ? "" : ": " + reason) << "\n";
+    }
+}
+
+// A dump left by an earlier run is the printer's NVRAM to start from.
+void loadDump(const std::string& path, PrinterSimulator& printer) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!printer.loadNvram(dump)) {
+        throw UsageError{path + " is no NVRAM dump of a " + printer.profile().programStem};
+    }
+}
+
+int run(int argc, char** argv) {
+    CLI::App app{
+        "simprinters: simulated printers on loopback addresses, one per address, "
+        "serving raw TCP until SIGTERM or SIGINT",
+        "simprinters"};
+    std::vector<std::string> ranges, silentRanges;
+    std::string modelName = "PANSETA2", panelName = "LED", stateDir, firmware = "01A", refused;
+    int port = 9100, lifetime = 3600;
+    app.add_option("ADDRESS", ranges,
+                   "An address, or a range: 127.0.17.1-127.0.17.24 or 127.0.17.1-24");
+    app.add_option("--silent", silentRanges,
+                   "An address or range served by printers that never answer");
+    app.add_option("--model", modelName, "The program whose printer is simulated (PANSETA2)");
+    app.add_option("--panel", panelName, "LED or LCD")
+        ->check(CLI::IsMember({"LED", "LCD"}, CLI::ignore_case));
+    app.add_option("--firmware", firmware, "The firmware code the printers answer (01A)");
+    app.add_option("--refuse", refused,
+                   "An item (PAGE.ITEM) whose value the printers never take from a transfer");
+    app.add_option("--port", port, "The port (9100)")->check(CLI::Range(1, 65535));
+    app.add_option("--state", stateDir,
+                   "A folder for each printer's NVRAM dump (ADDRESS.nvram), written after "
+                   "every conversation and taken up again at the next start");
+    app.add_option("--lifetime", lifetime, "Seconds until the printers stop by themselves (3600)")
+        ->check(CLI::Range(1, 7 * 24 * 3600));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    const ModelProfile& profile = modelNamed(modelName);
+    SimulatorOptions simulator;
+    simulator.panel = (panelName == "LCD" || panelName == "lcd") ? PanelType::Lcd : PanelType::Led;
+    simulator.firmwareCode = firmware;
+    if (!refused.empty()) simulator.refusedTransferItem = itemNamed(profile, refused);
+    struct Printer {
+        std::string address;
+        bool silent;
+    };
+    std::vector<Printer> printers;
+    auto add = [&](const std::vector<std::string>& texts, bool silent) {
+        for (const std::string& text : texts) {
+            for (const std::string& address : addressesOf(text)) {
+                const bool seen =
+                    std::any_of(printers.begin(), printers.end(),
+                                [&](const Printer& printer) { return printer.address == address; });
+                if (seen) throw UsageError{address + " is given twice"};
+                printers.push_back({address, silent});
+            }
+        }
+    };
+    add(ranges, false);
+    add(silentRanges, true);
+    if (printers.empty()) throw UsageError{"no ADDRESS given"};
+    if (printers.size() > kMostPrinters) {
+        throw UsageError{"at most " + std::to_string(kMostPrinters) + " printers"};
+    }
+    std::error_code ec;
+    if (!stateDir.empty() && !std::filesystem::is_directory(stateDir, ec)) {
+        throw UsageError{stateDir + ": the state folder does not exist"};
+    }
+
+    // The servers' threads inherit the mask, so the signals reach only the
+    // wait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::vector<std::unique_ptr<TcpPrintServer>> servers;
+    int unbound = 0;
+    for (const Printer& printer : printers) {
+        TcpServerOptions options;
+        options.address = printer.address;
+        options.port = port;
+        options.silent = printer.silent;
+        options.lifetimeMs = lifetime * 1000 + kServerLifetimeMarginMs;
+        std::string dumpPath;
+        if (!stateDir.empty()) {
+            dumpPath = stateDir + "/" + printer.address +
+                       (port == 9100 ? "" : "-" + std::to_string(port)) + ".nvram";
+            options.conversationEnded = [dumpPath](const PrinterSimulator& simulated) {
+                saveDump(dumpPath, simulated);
+            };
+        }
+        auto server = std::make_unique<TcpPrintServer>(profile, simulator, options);
+        if (!server->listening()) {
+            std::cerr << "simprinters: " << printer.address << ":" << port << " cannot be bound\n";
+            ++unbound;
+            continue;
+        }
+        if (!dumpPath.empty()) {
+            server->withPrinter([&](PrinterSimulator& simulated) {
+                loadDump(dumpPath, simulated);
+                saveDump(dumpPath, simulated);
+                return 0;
+            });
+        }
+        servers.push_back(std::move(server));
+    }
+    if (unbound > 0) return 1;
+    std::cout << "simprinters: " << servers.size() << " " << profile.programStem
+              << (servers.size() == 1 ? " printer" : " printers") << " listening on port " << port
+              << "\n"
+              << std::flush;
+
+    const timespec wait{lifetime, 0};
+    int stoppedBy = -1;
+    do {
+        stoppedBy = sigtimedwait(&stopSignals, nullptr, &wait);
+    } while (stoppedBy < 0 && errno == EINTR);
+    servers.clear();  // each finishes its conversation and stops
+    std::cerr << "simprinters: stopped"
+              << (stoppedBy == SIGTERM  ? " by SIGTERM"
+                  : stoppedBy == SIGINT ? " by SIGINT"
+                                        : ", lifetime over")
+              << "\n";
+    return 0;
+}
+
+}  // namespace
+}  // namespace panset
+
+int main(int argc, char** argv) {
+    try {
+        return panset::run(argc, argv);
+    } catch (const panset::UsageError& e) {
+        std::cerr << "simprinters: " << e.message << "\n";
+        return 2;
+    }
+}
