@@ -1,14 +1,14 @@
 // The device library over a POSIX device file; Windows has its own file.
 #include "cli/device_lan_library.h"
+
+#include "cli/socket_calls.h"
 #include "cli/targets.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 namespace panset {
@@ -20,22 +20,6 @@ bool retry() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 
 // The device gone or hung up: an unplugged printer, a closed line.
 bool hungUp() { return errno == EIO || errno == ENODEV || errno == ENXIO; }
-
-// Waits until `fd` is ready for `events` or `ms` have passed; a hang-up or
-// an error counts as ready, so that the read or the write meets it.
-bool await(int fd, short events, int ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left < 0) return false;
-        pollfd device{fd, events, 0};
-        const int ready = ::poll(&device, 1, static_cast<int>(left));
-        if (ready > 0) return true;
-        if (ready == 0 || errno != EINTR) return false;
-    }
-}
 
 // Why `path` could not be opened, from the errno of the open.
 OpenFailure openFailureOf(const std::string& path, int error) {
@@ -93,7 +77,7 @@ class DeviceLanLibrary : public ReportingLanLibrary {
         const int fd = static_cast<int>(port);
         std::size_t sent = 0;
         while (sent < count) {
-            if (!await(fd, POLLOUT, bounds_.transferMs)) return false;
+            if (!sockets::waitFor(fd, sockets::Wait::Writable, bounds_.transferMs)) return false;
             const ssize_t n = ::write(fd, bytes + sent, count - sent);
             if (n < 0) {
                 if (retry()) continue;
@@ -107,7 +91,7 @@ class DeviceLanLibrary : public ReportingLanLibrary {
                   std::size_t& received) override {
         const int fd = static_cast<int>(port);
         received = 0;
-        if (!await(fd, POLLIN, bounds_.transferMs)) {
+        if (!sockets::waitFor(fd, sockets::Wait::Readable, bounds_.transferMs)) {
             lastRead_ = ReadOutcome::Silent;
             return true;
         }
