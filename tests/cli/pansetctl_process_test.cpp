@@ -279,7 +279,8 @@ TEST(PansetctlProcess, DescriptorsForAFleetAreCheckedUpFront) {
     };
     const Case cases[] = {
         {"-n 64", 2, "100 printers at once need 132 file descriptors"},
-        {"-Sn 64", 3, "lan:127.0.14.71:1: unreachable"},  // raised to the hard limit
+        // Raised to the hard limit: every printer is tried, and each is reported.
+        {"-Hn 4096; ulimit -Sn 64", 3, "lan:127.0.14.71:1: "},
     };
     CliDir dir;
     std::string targets;
@@ -293,7 +294,12 @@ TEST(PansetctlProcess, DescriptorsForAFleetAreCheckedUpFront) {
         const int status = std::system(("sh -c '" + command + "'").c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status);
-        EXPECT_THAT(slurp(dir.path("err")), HasSubstr(c.says));
+        const std::string err = slurp(dir.path("err"));
+        EXPECT_THAT(err, HasSubstr(c.says));
+        if (c.status == 3) {
+            EXPECT_THAT(err, Not(HasSubstr("file descriptors")));
+            EXPECT_THAT(err, HasSubstr("lan:127.0.14.198:1: "));
+        }
     }
 }
 
