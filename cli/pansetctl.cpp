@@ -16,6 +16,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "cli/audit_report.h"
 #include "cli/device_lan_library.h"
@@ -148,7 +149,7 @@ struct Args {
     int retries = 0;
     std::string outputFile, file, left;
     std::vector<std::string> targets, assignments;
-    bool verify = false, check = false;
+    bool verify = false, check = false, quiet = false;
     std::string backupDir;
 };
 
@@ -184,14 +185,13 @@ std::vector<Target> gatherTargets(const Args& args, std::istream& in) {
     }
     if (texts.empty()) throw InputError{"no TARGET given"};
     std::vector<Target> targets;
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;
     for (const std::string& text : texts) {
         Target target = targetOf(text);
         const std::string key = target.spoolerName.empty()
                                     ? target.address + ":" + std::to_string(target.port)
                                     : "printer:" + target.spoolerName;
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
-        seen.push_back(key);
+        if (!seen.insert(key).second) continue;
         targets.push_back(std::move(target));
     }
     return targets;
@@ -251,11 +251,22 @@ FleetRun runOnFleet(const Io& io, const Args& args, const Job& job) {
     const int jobs = args.jobs > 0 ? args.jobs : std::min(total, kDefaultJobsLimit);
     std::string roomError;
     if (!makeRoomForPrinters(std::min(jobs, total), roomError)) throw InputError{roomError};
+    // Every line goes out whole, under one lock: the printers' threads
+    // write to the same error stream.
     std::mutex lock;
     int failed = 0;
-    const Job tried = [&](const Target& target, const LineSink& say) {
+    const std::string clearLine = io.terminal ? "\r\033[K" : "";
+    const auto tell = [&](const std::string& line) {
+        std::lock_guard<std::mutex> hold(lock);
+        io.err << clearLine + line + "\n" << std::flush;
+    };
+    const Job tried = [&](const Target& target, const LineSink& sayNow) {
         // Nobody would read what this printer's run reports.
         if (io.outputGone && io.outputGone()) requestStop(StopReason::OutputClosed);
+        // Quiet: a printer's messages are told only if it failed.
+        std::vector<std::string> held;
+        const LineSink say =
+            !args.quiet ? sayNow : LineSink([&](const std::string& line) { held.push_back(line); });
         JobResult result = job(target, say);
         for (int attempt = 0; attempt < args.retries && result.retryable && !stopRequested();
              ++attempt) {
@@ -264,23 +275,23 @@ FleetRun runOnFleet(const Io& io, const Args& args, const Job& job) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs / io.pauseDivisor));
             result = job(target, say);
         }
-        std::lock_guard<std::mutex> hold(lock);
-        if (result.status != kOk && result.status != kDiffers) ++failed;
-        if (io.terminal) io.err << "\r\033[K";
-        io.err << target.text << ": " << result.summary << "\n";
+        if (result.status != kOk && result.status != kDiffers) {
+            std::lock_guard<std::mutex> hold(lock);
+            ++failed;
+        }
+        if (args.quiet && result.status == kOk) return result;
+        for (const std::string& line : held) sayNow(line);
+        tell(target.text + ": " + result.summary);
         return result;
     };
-    run.report = runFleet(
-        run.targets, jobs, tried,
-        [&](const std::string& line) {
-            if (io.terminal) io.err << "\r\033[K";
-            io.err << line << "\n" << std::flush;
-        },
-        [&](int done, int all) {
-            if (!io.terminal) return;
-            io.err << "\r" << done << "/" << all << " done, " << failed << " failed, "
-                   << std::min(jobs, all - done) << " in flight" << std::flush;
-        });
+    run.report = runFleet(run.targets, jobs, tried, tell, [&](int done, int all) {
+        if (!io.terminal || args.quiet) return;
+        std::lock_guard<std::mutex> hold(lock);
+        io.err << "\r" + std::to_string(done) + "/" + std::to_string(all) + " done, " +
+                      std::to_string(failed) + " failed, " +
+                      std::to_string(std::min(jobs, all - done)) + " in flight"
+               << std::flush;
+    });
     if (io.terminal) io.err << "\r\033[K" << std::flush;
     run.status = worst(run.report.results);
     return run;
@@ -694,6 +705,9 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
                             "Read more targets from a file, one per line (\"-\": standard input)");
         command->add_option("--timeout", args.timeout,
                             "Seconds a printer may take to answer (at least 8, the default)");
+        command->add_flag("-q,--quiet", args.quiet,
+                          "Tell only about printers that failed or differ: no progress, no "
+                          "line for a printer that succeeded");
         command->add_option("--retries", args.retries,
                             "Tries again at a printer that did not answer before anything was "
                             "written (default 0)");

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "cli/printer_jobs.h"
+#include "cli/reachable_printers.h"
 #include "cli/targets.h"
 #include "cli/spooler_target.h"
 #include "link/mailbox_link.h"
@@ -98,6 +99,14 @@ bool findSpoolerPrinter(const std::string& name, const ModelProfile* model, Spoo
     const int result = ReadSpoolerPrinter(printer, system.useWideSpooler, networkPort);
     if (result == 1) {
         error = "no printer named \"" + name + "\" in the spooler";
+        std::vector<ReachablePrinter> here;
+        std::string listError;
+        if (listReachablePrinters(here, listError) && !here.empty()) {
+            error += "; the printers of our models here:";
+            for (const ReachablePrinter& printer : here) error += "\n  " + printer.target;
+        } else if (listError.empty()) {
+            error += "; no printer of our models is installed here";
+        }
         status = kUsage;
         return false;
     }

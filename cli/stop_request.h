@@ -31,9 +31,11 @@ void clearStopRequest();
 // closed pipe shows as a failed write; on Windows the console handler.
 void installStopHandlers();
 
-// Makes room for `inFlight` printers at once, each with a connection of
-// its own: raises the process's descriptor limit up to what the system
-// allows; false with what to do when that is not enough.
+// Makes room for `inFlight` printers at once, each with a connection and a
+// thread of its own: raises the process's descriptor and thread limits up
+// to what the system allows, and checks the system's room for threads
+// (threads-max, pid_max, the control group's pids.max); false with what to
+// do when that is not enough.
 bool makeRoomForPrinters(int inFlight, std::string& error);
 
 // Whether the standard output leads nowhere any more: a pipe whose reader

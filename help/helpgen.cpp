@@ -293,12 +293,29 @@ std::string nsisString(const std::string& text) {
     return "\"" + out + "\"";
 }
 
+// A product name as a shortcut's file name: a "/" between two printers
+// reads " and ", and what else no file name may hold becomes "-".
+std::string shortcutName(const std::string& product) {
+    std::string out;
+    for (const char c : product) {
+        if (c == '/') {
+            out += " and ";
+        } else if (std::string("\\:*?\"<>|").find(c) != std::string::npos) {
+            out += '-';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string installerDefines(const ModelProfile& profile) {
     const int* v = profile.versionBlock.fileVersion;
     std::ostringstream out;
     out << "!define STEM " << nsisString(profile.programStem) << "\n"
         << "!define STEM_LOWER " << nsisString(profile.programStemLower) << "\n"
         << "!define PRODUCT " << nsisString(profile.versionBlock.comments) << "\n"
+        << "!define SHORTCUT " << nsisString(shortcutName(profile.versionBlock.comments)) << "\n"
         << "!define VERSION " << nsisString(profile.versionBlock.fileVersionText) << "\n"
         << "!define FILE_VERSION \"" << v[0] << "." << v[1] << "." << v[2] << "." << v[3] << "\"\n"
         << "!define HELP_FILE " << nsisString(profile.helpFile) << "\n"

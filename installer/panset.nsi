@@ -2,15 +2,19 @@
 ;   makensis -DPROGRAM_NSH=<names> -DBIN_DIR=<bin> -DOUT_FILE=<setup.exe>
 ;            -DTARGET=x86-unicode|amd64-unicode installer/panset.nsi
 ; <names> comes from the program's profile (panset_helpgen nsis <STEM>):
-; STEM, STEM_LOWER, PRODUCT, VERSION, FILE_VERSION, HELP_FILE,
-; EXECUTION_LEVEL (admin or user) and, for the programs that use it,
-; LAN_LIBRARY.
+; STEM, STEM_LOWER, PRODUCT, SHORTCUT (the product as a file name),
+; VERSION, FILE_VERSION, HELP_FILE, EXECUTION_LEVEL (admin or user) and, for
+; the programs that use it, LAN_LIBRARY.
 ;
 ; The programs that ask for administrator rights are installed for all
 ; users (Program Files, HKLM); the others for the current user
 ; (%LOCALAPPDATA%\Programs, HKCU). Uninstalling removes what was installed and
 ; keeps the user's files: the working settings files in the application-data
 ; folder and setting files saved anywhere, the install folder included.
+;
+; Every program brings the command-line front end pansetctl.exe, one copy in
+; the Korvent folder of its scope (Program Files or the user's programs); it
+; goes with the last program of ours that is uninstalled there.
 
 !include "${PROGRAM_NSH}"
 !include "FileFunc.nsh"
@@ -23,10 +27,17 @@ RequestExecutionLevel ${EXECUTION_LEVEL}
 !define PUBLISHER "Korvent"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Korvent ${STEM}"
 !define MENU_FOLDER "$SMPROGRAMS\Korvent Dot Matrix Printer utility"
+!define UNINSTALL_PARENT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 !if "${EXECUTION_LEVEL}" == "admin"
   !define REG_ROOT HKLM
+  !if "${TARGET}" == "amd64-unicode"
+    !define SHARED_DIR "$PROGRAMFILES64\Korvent"
+  !else
+    !define SHARED_DIR "$PROGRAMFILES\Korvent"
+  !endif
 !else
   !define REG_ROOT HKCU
+  !define SHARED_DIR "$LOCALAPPDATA\Programs\Korvent"
 !endif
 
 Name "${PRODUCT}"
@@ -70,15 +81,7 @@ Function .onInit
   StrCmp $INSTDIR "" 0 done
   ReadRegStr $INSTDIR ${REG_ROOT} "${UNINSTALL_KEY}" "InstallLocation"
   StrCmp $INSTDIR "" 0 done
-  !if "${EXECUTION_LEVEL}" == "admin"
-    !if "${TARGET}" == "amd64-unicode"
-      StrCpy $INSTDIR "$PROGRAMFILES64\Korvent\${STEM}"
-    !else
-      StrCpy $INSTDIR "$PROGRAMFILES\Korvent\${STEM}"
-    !endif
-  !else
-    StrCpy $INSTDIR "$LOCALAPPDATA\Programs\Korvent\${STEM}"
-  !endif
+  StrCpy $INSTDIR "${SHARED_DIR}\${STEM}"
   done:
 FunctionEnd
 
@@ -97,11 +100,15 @@ Section "${STEM}" SecProgram
   !endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
+  SetOutPath "${SHARED_DIR}"
+  File "${BIN_DIR}\pansetctl.exe"
+  SetOutPath "$INSTDIR"
+
   ; The shortcut starts the program in its own folder, where it finds its
   ; help file.
   CreateDirectory "${MENU_FOLDER}"
-  CreateShortCut "${MENU_FOLDER}\${PRODUCT}.lnk" "$INSTDIR\${STEM}.exe" "" "$INSTDIR\${STEM}.exe" 0
-  CreateShortCut "${MENU_FOLDER}\${PRODUCT} Help.lnk" "$INSTDIR\${HELP_FILE}"
+  CreateShortCut "${MENU_FOLDER}\${SHORTCUT}.lnk" "$INSTDIR\${STEM}.exe" "" "$INSTDIR\${STEM}.exe" 0
+  CreateShortCut "${MENU_FOLDER}\${SHORTCUT} Help.lnk" "$INSTDIR\${HELP_FILE}"
 
   WriteRegStr ${REG_ROOT} "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr ${REG_ROOT} "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -115,8 +122,8 @@ Section "${STEM}" SecProgram
 SectionEnd
 
 Section "Uninstall"
-  Delete "${MENU_FOLDER}\${PRODUCT}.lnk"
-  Delete "${MENU_FOLDER}\${PRODUCT} Help.lnk"
+  Delete "${MENU_FOLDER}\${SHORTCUT}.lnk"
+  Delete "${MENU_FOLDER}\${SHORTCUT} Help.lnk"
   RMDir "${MENU_FOLDER}"
 
   Delete "$INSTDIR\${STEM}.exe"
@@ -133,4 +140,18 @@ Section "Uninstall"
     RMDir $0
 
   DeleteRegKey ${REG_ROOT} "${UNINSTALL_KEY}"
+
+  ; pansetctl.exe stays while another program of ours is installed here.
+  StrCpy $2 0
+  next_key:
+    EnumRegKey $1 ${REG_ROOT} "${UNINSTALL_PARENT}" $2
+    StrCmp $1 "" last_program
+    IntOp $2 $2 + 1
+    StrCpy $3 $1 8
+    StrCmp $3 "Korvent " 0 next_key
+    Goto done
+  last_program:
+    Delete "${SHARED_DIR}\pansetctl.exe"
+    RMDir "${SHARED_DIR}"
+  done:
 SectionEnd

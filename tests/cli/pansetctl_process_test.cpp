@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -269,18 +270,25 @@ TEST(PansetctlFleet, RunsWithTheWorkersItCanHave) {
 namespace panset {
 namespace {
 
-// A fleet larger than the descriptors the process may have is refused up
-// front, unless the limit can be raised.
-TEST(PansetctlProcess, DescriptorsForAFleetAreCheckedUpFront) {
+// A fleet larger than the descriptors or threads the process may have is
+// refused up front, unless the limit can be raised.
+TEST(PansetctlProcess, DescriptorsAndThreadsForAFleetAreCheckedUpFront) {
     struct Case {
         const char* limit;  // the shell's ulimit options
+        const char* user;   // runs the program as this user ("" the test's)
         int status;
         const char* says;
     };
+    const std::string nobody = testing_support::testsRunAsRoot()
+                                   ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                                   : "";
     const Case cases[] = {
-        {"-n 64", 2, "100 printers at once need 132 file descriptors"},
+        {"-n 64", "", 2, "100 printers at once need 132 file descriptors"},
         // Raised to the hard limit: every printer is tried, and each is reported.
-        {"-Hn 4096; ulimit -Sn 64", 3, "lan:127.0.14.71:1: "},
+        {"-Sn 64; ulimit -Hn 4096", "", 3, "lan:127.0.14.71:1: "},
+        // Threads count against the user's processes (not root's).
+        {"-p 40", nobody.c_str(), 2, "100 printers at once need 100 threads, and this user may"},
+        {"-Sp 40; ulimit -Hp 400", nobody.c_str(), 3, "lan:127.0.14.71:1: "},
     };
     CliDir dir;
     std::string targets;
@@ -288,17 +296,27 @@ TEST(PansetctlProcess, DescriptorsForAFleetAreCheckedUpFront) {
     for (int i = 0; i < 99; ++i) targets += " lan:127.0.14." + std::to_string(100 + i) + ":1";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limit);
-        const std::string command = std::string("ulimit ") + c.limit + "; exec " + PANSETCTL_PATH +
-                                    " print-list --jobs 100" + targets + " >" + dir.path("out") +
-                                    " 2>" + dir.path("err");
+        const std::string command = std::string("ulimit ") + c.limit + "; exec " + c.user +
+                                    PANSETCTL_PATH + " print-list --jobs 100" + targets + " >" +
+                                    dir.path("out") + " 2>" + dir.path("err");
         const int status = std::system(("sh -c '" + command + "'").c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status);
         const std::string err = slurp(dir.path("err"));
         EXPECT_THAT(err, HasSubstr(c.says));
         if (c.status == 3) {
-            EXPECT_THAT(err, Not(HasSubstr("file descriptors")));
-            EXPECT_THAT(err, HasSubstr("lan:127.0.14.198:1: "));
+            EXPECT_THAT(err, Not(HasSubstr("at once need")));
+            // A line per printer's message and result, each whole although
+            // a hundred threads write them at once.
+            std::istringstream lines(err);
+            std::string line;
+            int results = 0;
+            while (std::getline(lines, line)) {
+                EXPECT_THAT(line,
+                            testing::MatchesRegex("lan:127\\.0\\.14\\.[0-9]+:1: [^:]*(: .*)?"));
+                results += line.size() > 13 && line.substr(line.size() - 13) == ": unreachable";
+            }
+            EXPECT_EQ(results, 100);
         }
     }
 }

@@ -161,6 +161,42 @@ TEST_F(PansetctlScripting, TargetListsAndTheSamePrinterOnce) {
     EXPECT_THAT(missing.err, HasSubstr("the target list cannot be read"));
 }
 
+// --quiet tells only of printers that failed or differ, with their messages;
+// the results on the output are the same.
+TEST_F(PansetctlScripting, QuietTellsOnlyOfPrintersThatFailedOrDiffer) {
+    auto good = serve("127.0.16.40");
+    const std::string office = file();
+    struct Case {
+        std::vector<std::string> args;  // to a printer that answers and one that does not
+        std::string told;               // on the error stream
+        std::string untold;             // not on it ("": nothing to leave out)
+    };
+    const Case cases[] = {
+        {{"read"}, "lan:127.0.16.41:1: not read: No response", "lan:127.0.16.40"},
+        {{"diff", office}, "lan:127.0.16.40: differs in 1 items", ""},
+        {{"apply", office, "--verify"}, "lan:127.0.16.41:1: unreachable", "lan:127.0.16.40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"lan:127.0.16.40", "lan:127.0.16.41:1"});
+        const auto loud = runCliQuick(args);
+        args.push_back("--quiet");
+        const auto quiet = runCliQuick(args);
+        EXPECT_EQ(quiet.code, loud.code) << quiet.err;
+        EXPECT_THAT(quiet.err, HasSubstr(c.told));
+        if (!c.untold.empty()) {
+            EXPECT_THAT(quiet.err, Not(HasSubstr(c.untold)));
+        }
+        EXPECT_THAT(loud.err, HasSubstr("lan:127.0.16.40: "));
+        EXPECT_THAT(quiet.out, HasSubstr("lan:127.0.16.40"));
+    }
+    auto other = serve("127.0.16.42");
+    const auto allGood = runCliQuick({"read", "lan:127.0.16.40", "lan:127.0.16.42", "--quiet"});
+    EXPECT_EQ(allGood.code, 0);
+    EXPECT_THAT(allGood.err, testing::IsEmpty());
+}
+
 TEST_F(PansetctlScripting, BoundsAreNeverShorterThanTheProgramsAndRetriesWaitForAPrinter) {
     const auto tooShort = runCliQuick({"read", "lan:127.0.16.30", "--timeout", "1"});
     EXPECT_EQ(tooShort.code, 2);

@@ -112,15 +112,18 @@ void refusedPrinters() {
         std::string printer;
         DWORD code;
         const char* says;
+        std::string also;  // an unknown name is answered with the printers there are
     } cases[] = {
-        {bidiOff.name, 3, "The bi-directional function of printer is invalid."},
-        {filePort.name, 3, "The FILE is selected as output."},
-        {"Cli no such printer", 2, "no printer named \"Cli no such printer\""},
+        {bidiOff.name, 3, "The bi-directional function of printer is invalid.", ""},
+        {filePort.name, 3, "The FILE is selected as output.", ""},
+        {"Cli no such printer", 2, "no printer named \"Cli no such printer\"",
+         "printer:" + bidiOff.name},
     };
     for (const auto& c : cases) {
         const ConsoleRun run = pansetctl("read \"printer:" + c.printer + "\"", 30000);
         WCHECK_EQ(run.code, c.code);
         WCHECK(contains(run.output, c.says));
+        WCHECK(contains(run.output, c.also));
     }
 }
 

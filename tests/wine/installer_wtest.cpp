@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/printer_dialog.h"
 #include "support/shell_driver.h"
@@ -26,12 +27,17 @@ struct InstallCase {
     const char* userFile;    // a setting file the user saves in the program folder
     const char* workingIni;  // the working settings file of the LED panel
     const char* helpTitle;   // the title of the program's help file
+    bool checkProgram;       // starts the installed program and the setup beside it
     bool checkHelp;          // runs to the pages and opens the help
 };
 
 const InstallCase kCases[] = {
-    {"PANSETA2", true, true, "mine.a2f", "tr51ace.ini", "PANSET for TR5100Ace Help", false},
-    {"PANSETB1", false, false, "mine.b1f", "pansetb1.ini", "PANSET Help", true},
+    {"PANSETA2", true, true, "mine.a2f", "tr51ace.ini", "PANSET for TR5100Ace Help", true, false},
+    {"PANSETB1", false, false, "mine.b1f", "pansetb1.ini", "PANSET Help", true, true},
+    // A product name with a "/" in it.
+    {"PANSET", false, true, "mine.pst", "panset.ini", "", false, false},
+    {"PANSETB2", true, true, "mine.b2f", "tr53ace.ini", "", false, false},
+    {"PANSETA1", false, false, "mine.a1f", "panseta1.ini", "", false, false},
 };
 
 std::string hostPathToWine(const std::string& path) {
@@ -78,16 +84,34 @@ std::string menuFolder(bool allUsers) {
     return std::string(folder) + "\\Korvent Dot Matrix Printer utility";
 }
 
-int shortcutsIn(const std::string& folder) {
+// The names in a folder (files and folders alike).
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*.lnk").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
     do {
-        ++count;
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
     } while (FindNextFileA(find, &found));
     FindClose(find);
-    return count;
+    return names;
+}
+
+// The folder that holds a program's folder: where pansetctl.exe goes.
+std::string parentOf(const std::string& folder) {
+    return folder.substr(0, folder.find_last_of('\\'));
+}
+
+// pansetctl.exe as installed runs and names its version.
+bool frontEndRuns(const std::string& sharedFolder) {
+    const std::string exe = sharedFolder + "\\pansetctl.exe";
+    wtest::Process process = wtest::start(exe, "--version");
+    if (process.handle == nullptr) return false;
+    DWORD exitCode = 1;
+    const bool ended = wtest::waitExit(process, 60000, &exitCode);
+    wtest::kill(process);
+    return ended && exitCode == 0;
 }
 
 bool runToEnd(const std::string& program, const std::string& arguments, DWORD* exitCode) {
@@ -216,9 +240,16 @@ void checkInstallCycle(const InstallCase& c) {
     WCHECK(exists(chm));
     WCHECK_EQ(exists(nplink), c.lanLibrary);
     WCHECK(exists(uninstaller));
-    WCHECK_EQ(shortcutsIn(menuFolder(c.allUsers)) >= 1, true);
+    // The program and its help, by names a file may have, and nothing else.
+    const std::vector<std::string> shortcuts = namesIn(menuFolder(c.allUsers));
+    WCHECK_EQ(shortcuts.size(), 2u);
+    for (const std::string& shortcut : shortcuts) {
+        WCHECK(shortcut.size() > 4 && shortcut.substr(shortcut.size() - 4) == ".lnk");
+    }
+    const std::string shared = parentOf(folder);
+    WCHECK(frontEndRuns(shared));
 
-    checkInstalledProgram(c, setup, folder);
+    if (c.checkProgram) checkInstalledProgram(c, setup, folder);
     if (c.checkHelp) checkHelp(c, folder);
 
     // The user's own files.
@@ -245,7 +276,9 @@ void checkInstallCycle(const InstallCase& c) {
     WCHECK(!exists(uninstaller));
     WCHECK(!keyExists(root, uninstallKey(c.stem)));
     WCHECK(!exists(menuFolder(c.allUsers)));
+    WCHECK(!exists(shared + "\\pansetctl.exe"));
     WCHECK(exists(userFile));
+    WCHECK(namesIn(folder) == std::vector<std::string>{c.userFile});
     WCHECK(exists(wtest::workingSettingsFile(c.workingIni)));
 
     DeleteFileA(userFile.c_str());
@@ -253,9 +286,32 @@ void checkInstallCycle(const InstallCase& c) {
     wtest::removeWorkingSettings(c.workingIni);
 }
 
+// One pansetctl.exe serves every program of a scope: it stays while
+// another program is installed there and goes with the last one.
+void checkSharedFrontEnd() {
+    const char* stems[] = {"PANSETA2", "PANSETB2"};  // both for all users
+    std::string folders[2];
+    for (int i = 0; i < 2; ++i) {
+        DWORD exitCode = 1;
+        WCHECK(runToEnd(installerPath(stems[i]), "/S", &exitCode));
+        WCHECK_EQ(exitCode, 0u);
+        folders[i] = registryText(HKEY_LOCAL_MACHINE, uninstallKey(stems[i]), "InstallLocation");
+    }
+    WCHECK(!folders[0].empty() && parentOf(folders[0]) == parentOf(folders[1]));
+    const std::string frontEnd = parentOf(folders[0]) + "\\pansetctl.exe";
+    for (int i = 0; i < 2; ++i) {
+        DWORD exitCode = 1;
+        WCHECK(runToEnd(folders[i] + "\\uninstall.exe", "/S", &exitCode));
+        WCHECK(wtest::waitUntil(
+            [&] { return !keyExists(HKEY_LOCAL_MACHINE, uninstallKey(stems[i])); }, 60000));
+        WCHECK_EQ(exists(frontEnd), i == 0);
+    }
+}
+
 }  // namespace
 
 int main() {
     for (const InstallCase& c : kCases) checkInstallCycle(c);
+    checkSharedFrontEnd();
     return wtest::finish();
 }

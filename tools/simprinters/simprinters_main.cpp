@@ -8,6 +8,7 @@
 // its lifetime has passed.
 #include <arpa/inet.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -30,7 +31,10 @@ namespace panset {
 namespace {
 
 // More addresses than this is a typing error, not a fleet.
-constexpr std::uint32_t kMostPrinters = 1024;
+constexpr std::uint32_t kMostPrinters = 16384;
+// Descriptors besides a listener and a connection per printer: the
+// standard streams and the state files being written.
+constexpr rlim_t kSpareDescriptors = 64;
 // The servers outlive the wait for a signal by this much, so that the end
 // is always the main thread's.
 constexpr int kServerLifetimeMarginMs = 60000;
@@ -181,6 +185,19 @@ int run(int argc, char** argv) {
     if (printers.empty()) throw UsageError{"no ADDRESS given"};
     if (printers.size() > kMostPrinters) {
         throw UsageError{"at most " + std::to_string(kMostPrinters) + " printers"};
+    }
+    // Every printer may hold its listener and a connection at once.
+    const rlim_t needed = 2 * static_cast<rlim_t>(printers.size()) + kSpareDescriptors;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < needed) {
+        rlimit raised = limit;
+        raised.rlim_cur =
+            limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+        if (setrlimit(RLIMIT_NOFILE, &raised) != 0 || raised.rlim_cur < needed) {
+            throw UsageError{std::to_string(printers.size()) + " printers need " +
+                             std::to_string(needed) +
+                             " file descriptors; raise the limit (ulimit -n)"};
+        }
     }
     std::error_code ec;
     if (!stateDir.empty() && !std::filesystem::is_directory(stateDir, ec)) {

@@ -10,6 +10,15 @@
 
 namespace panset {
 
+namespace {
+
+// How long a server sleeps between looks at its lifetime when nothing
+// happens; stopping it wakes it at once. Thousands of servers in one process
+// must not wake each other up for nothing.
+constexpr int kIdleWaitMs = 1000;
+
+}  // namespace
+
 TcpPrintServer::TcpPrintServer(const ModelProfile& profile, SimulatorOptions simulator,
                                TcpServerOptions options, ConnectionGauge* gauge)
     : options_(std::move(options)),
@@ -33,6 +42,13 @@ TcpPrintServer::TcpPrintServer(const ModelProfile& profile, SimulatorOptions sim
 
 TcpPrintServer::~TcpPrintServer() {
     stop_ = true;
+    {
+        // Wakes the server's wait at once, whether for a connection or for
+        // the host's next bytes.
+        std::lock_guard<std::mutex> hold(wakeLock_);
+        if (listener_ >= 0) shutdown(listener_, SHUT_RDWR);
+        if (connection_ >= 0) shutdown(connection_, SHUT_RDWR);
+    }
     if (thread_.joinable()) thread_.join();
     if (listener_ >= 0) close(listener_);
 }
@@ -42,9 +58,17 @@ void TcpPrintServer::serve() {
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.lifetimeMs);
     while (!stop_ && std::chrono::steady_clock::now() < end) {
         pollfd fd{listener_, POLLIN, 0};
-        if (poll(&fd, 1, 50) <= 0) continue;
+        if (poll(&fd, 1, kIdleWaitMs) <= 0) continue;
         const int connection = accept(listener_, nullptr, nullptr);
         if (connection < 0) continue;
+        {
+            std::lock_guard<std::mutex> hold(wakeLock_);
+            if (stop_) {
+                close(connection);
+                break;
+            }
+            connection_ = connection;
+        }
         ++connections_;
         if (gauge_ != nullptr) {
             const int now = ++gauge_->open;
@@ -54,6 +78,8 @@ void TcpPrintServer::serve() {
         }
         serveConnection(connection);
         if (gauge_ != nullptr) --gauge_->open;
+        std::lock_guard<std::mutex> hold(wakeLock_);
+        connection_ = -1;
         close(connection);
     }
 }
@@ -63,7 +89,7 @@ void TcpPrintServer::serveConnection(int connection) {
     channel_.beginConversation();
     while (!stop_) {
         pollfd fd{connection, POLLIN, 0};
-        if (poll(&fd, 1, 50) <= 0) continue;
+        if (poll(&fd, 1, kIdleWaitMs) <= 0) continue;
         const ssize_t n = recv(connection, buffer, sizeof(buffer), 0);
         if (n <= 0) break;
         if (!channel_.hostSent(connection, buffer, static_cast<std::size_t>(n))) break;

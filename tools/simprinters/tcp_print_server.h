@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,8 @@ class TcpPrintServer {
     SimulatorChannel channel_;
     ConnectionGauge* gauge_;
     int listener_ = -1;
+    std::mutex wakeLock_;
+    int connection_ = -1;  // the connection being served, under wakeLock_
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
     std::thread thread_;
