@@ -520,11 +520,6 @@ JobResult readPrinter(const Target& target, const JobOptions& options, const Lin
 
 namespace {
 
-std::string trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 // The items the transfer stream sends for `wanted` whose value `have` does
 // not hold.
 std::vector<ItemChange> changesFor(const SettingCatalogue& catalogue, const SettingValues& wanted,
@@ -536,8 +531,8 @@ std::vector<ItemChange> changesFor(const SettingCatalogue& catalogue, const Sett
         if (want == nullptr) continue;  // never sent
         const OptionText* got = catalogue.optionText(item->valueIndex, have, rules.panel);
         if (got != nullptr && *got == *want) continue;
-        changes.push_back({std::string(pageName(item->page)) + "." + item->name, trimmed(*want),
-                           got ? trimmed(*got) : std::string("-")});
+        changes.push_back({std::string(pageName(item->page)) + "." + item->name, trimRight(*want),
+                           got ? trimRight(*got) : std::string("-")});
     }
     return changes;
 }

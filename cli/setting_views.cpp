@@ -22,11 +22,6 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::string trimRight(const std::string& text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 // A value compared as a user types it: upper case, without blanks.
 std::string normalised(const std::string& text) {
     std::string out;
@@ -124,6 +119,11 @@ std::optional<FileKind> fileKindOf(const std::string& path) {
         }
     }
     return std::nullopt;
+}
+
+std::string trimRight(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 const char* pageName(PageId page) {

@@ -39,6 +39,9 @@ struct FileKind {
 };
 std::optional<FileKind> fileKindOf(const std::string& path);
 
+// An option text without the panel's padding on the right.
+std::string trimRight(const std::string& text);
+
 const char* pageName(PageId page);
 
 // The value of an item as shown: its option text without trailing blanks,

@@ -139,19 +139,21 @@ Section "Uninstall"
   StrCmp $1 "Korvent" 0 +2
     RMDir $0
 
-  DeleteRegKey ${REG_ROOT} "${UNINSTALL_KEY}"
-
   ; pansetctl.exe stays while another program of ours is installed here.
   StrCpy $2 0
   next_key:
     EnumRegKey $1 ${REG_ROOT} "${UNINSTALL_PARENT}" $2
     StrCmp $1 "" last_program
     IntOp $2 $2 + 1
+    StrCmp $1 "Korvent ${STEM}" next_key
     StrCpy $3 $1 8
     StrCmp $3 "Korvent " 0 next_key
-    Goto done
+    Goto other_programs
   last_program:
     Delete "${SHARED_DIR}\pansetctl.exe"
     RMDir "${SHARED_DIR}"
-  done:
+  other_programs:
+
+  ; Last, so that its absence means the uninstall is complete.
+  DeleteRegKey ${REG_ROOT} "${UNINSTALL_KEY}"
 SectionEnd
