@@ -7,6 +7,11 @@
 # With PANSET_WINE_LANE=wine32 the programs run in the 32-bit lane
 # (wine32-lane.sh): the 32-bit loader under emulation, with one persistent
 # 64-bit wineserver per prefix that every run of the lane meets.
+# PANSET_WINE_VERSION names the Windows version Wine reports in the prefix
+# (winxp, win2k, win98, vista ...; unset: Wine's default), and
+# PANSET_WINE_ARCH the prefix's kind: win64 (the default; 32-bit programs
+# run under WOW64 there) or win32 (a 32-bit Windows, made by the 32-bit
+# loader: the lane only).
 set -eu
 scripts=$(cd "$(dirname "$0")" && pwd)
 action=$1
@@ -23,9 +28,15 @@ WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINE" ] || WINE=wine
 [ -x "$WINESERVER" ] || WINESERVER=wineserver
 lane=${PANSET_WINE_LANE:-}
+arch=${PANSET_WINE_ARCH:-win64}
+version=${PANSET_WINE_VERSION:-}
 if [ "$lane" = wine32 ]; then
-    # Paths inside the lane's root, started through its runner.
+    # Paths inside the lane's root, started through its runner. A win32
+    # prefix takes the 32-bit loader for its own set-up as well.
     WINE="sh $scripts/wine32-lane.sh run /usr/lib/wine/wine64"
+    if [ "$arch" = win32 ]; then
+        WINE="sh $scripts/wine32-lane.sh run wine"
+    fi
     WINESERVER="sh $scripts/wine32-lane.sh run /usr/lib/wine/wineserver64"
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -45,6 +56,12 @@ unmanaged_windows() {
         >>"$dir/wineboot.log" 2>&1
 }
 
+# The Windows version the prefix reports, set once it is made.
+reported_version() {
+    [ -n "$version" ] || return 0
+    $WINE reg add 'HKCU\Software\Wine' /v Version /d "$version" /f >>"$dir/wineboot.log" 2>&1
+}
+
 case "$action" in
 setup)
     if [ -f "$envfile" ]; then
@@ -58,7 +75,7 @@ setup)
     cat >"$envfile" <<EOT
 export DISPLAY=:$n
 export WINEPREFIX="$dir/prefix"
-export WINEARCH=win64
+export WINEARCH=$arch
 EOT
     . "$envfile"
     i=0
@@ -74,6 +91,7 @@ EOT
         $WINESERVER -p </dev/null >"$dir/wineserver.log" 2>&1
         timeout 500 $WINE wineboot -i >"$dir/wineboot.log" 2>&1
         unmanaged_windows
+        reported_version
         # The 32-bit side of the prefix answers.
         rc=0
         timeout 120 sh "$scripts/wine32-lane.sh" run wine cmd /c exit 7 >>"$dir/wineboot.log" 2>&1 ||
@@ -87,6 +105,7 @@ EOT
     fi
     timeout 300 "$WINE" wineboot -i >"$dir/wineboot.log" 2>&1
     unmanaged_windows
+    reported_version
     timeout 120 "$WINESERVER" -w
     echo "wine environment ready in $dir (display :$n)"
     ;;

@@ -202,9 +202,13 @@ bool writeRemote(HANDLE process, void* address, const void* data, SIZE_T size) {
 void screenshot(const std::string& name) {
     const char* buildDir = std::getenv("PANSET_BUILD_DIR");
     if (buildDir == nullptr) return;
+    // A prefix of another Windows version keeps its screens apart.
+    const char* version = std::getenv("PANSET_WINE_VERSION");
+    const std::string file =
+        name + (version != nullptr && *version != '\0' ? std::string("-") + version : "");
     std::string command = "/bin/sh -c \"mkdir -p '" + std::string(buildDir) +
                           "/screenshots' && import -window root '" + std::string(buildDir) +
-                          "/screenshots/" + name + ".png'\"";
+                          "/screenshots/" + file + ".png'\"";
     // Wine starts host programs given by a Unix path.
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
