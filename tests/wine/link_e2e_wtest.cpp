@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <string>
 
-#include "support/link_monitor.h"
-#include "support/printer_dialog.h"
-#include "support/shell_driver.h"
-#include "support/spooler_seed.h"
-#include "support/windows_row.h"
-#include "support/wine_test.h"
+#include "tools/driver/link_monitor.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/shell_driver.h"
+#include "tools/driver/spooler_seed.h"
+#include "tools/driver/windows_row.h"
+#include "tools/driver/wine_test.h"
 
 using namespace wtest;
 
@@ -35,7 +35,7 @@ const char kTraceLog[] = "c:\\panseta2.log";
 // the Windows version has no application-data folder for it.
 std::string programFolder() {
     const std::string folder =
-        binFolder() + "link_e2e_" + (versionRowRun() ? windowsRow().wineVersion : "default");
+        outputFolder() + "link_e2e_" + (versionRowRun() ? windowsRow().wineVersion : "default");
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }

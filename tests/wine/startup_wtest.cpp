@@ -6,10 +6,10 @@
 // selection ends it silently and releases the single-instance mutex. Each
 // program holds that mutex under the name its Windows version calls for
 // (support/windows_row.h: the prefix may report another version).
-#include "support/printer_dialog.h"
-#include "support/shell_driver.h"
-#include "support/windows_row.h"
-#include "support/wine_test.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/shell_driver.h"
+#include "tools/driver/windows_row.h"
+#include "tools/driver/wine_test.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/spooler_seed.h"
+#include "tools/driver/spooler_seed.h"
 
 #include <winspool.h>
 

@@ -1,11 +1,11 @@
 // The port monitor stand-in for the Windows-side link tests: started in the
 // test prefix beside the program, with its NVRAM dump and its log of what
-// the program sent in files of the bin folder.
+// the program sent in files of the test's output folder.
 #pragma once
 
 #include <string>
 
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace wtest {
 

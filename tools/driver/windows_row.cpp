@@ -1,11 +1,11 @@
-#include "support/windows_row.h"
+#include "tools/driver/windows_row.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace wtest {
 

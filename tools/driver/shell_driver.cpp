@@ -1,12 +1,12 @@
-#include "support/shell_driver.h"
+#include "tools/driver/shell_driver.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "support/printer_dialog.h"
-#include "support/spooler_seed.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/spooler_seed.h"
 
 namespace wtest {
 

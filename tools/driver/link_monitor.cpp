@@ -1,22 +1,22 @@
-#include "support/link_monitor.h"
+#include "tools/driver/link_monitor.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "support/printer_dialog.h"
-#include "support/shell_driver.h"
-#include "support/windows_row.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/shell_driver.h"
+#include "tools/driver/windows_row.h"
 
 namespace wtest {
 
 MonitorRun startMonitor(const std::string& program, const std::string& name,
                         const std::string& options) {
     MonitorRun run;
-    // The rows of other Windows versions run beside each other from one bin
+    // The rows of other Windows versions run beside each other from one
     // folder.
-    const std::string files =
-        binFolder() + name + (versionRowRun() ? std::string("_") + windowsRow().wineVersion : "");
+    const std::string files = outputFolder() + name +
+                              (versionRowRun() ? std::string("_") + windowsRow().wineVersion : "");
     run.nvramFile = files + "_nvram.txt";
     run.logFile = files + "_sends.txt";
     run.outputFile = files + "_monitor.txt";
