@@ -1,7 +1,7 @@
 // With no printer of its model installed the selection never becomes
 // interactive: PANSETA1 shows the "no printers" message at once and ends.
-// Runs alone (printers_nomodel_wtest.cmake): it takes the model's printers
-// away for a moment and puts them back.
+// It takes the model's printers away for a moment and puts them back, in a
+// prefix of its own (scripts/wine-env.sh), so no other test sees them gone.
 #include <cstdio>
 #include <string>
 #include <vector>
