@@ -5,11 +5,16 @@
 #                 the Windows-side tests of the 32-bit lane (label wine32)
 #   build/win64   the same sources for x86-64 with the Windows-side tests; this
 #                 machine's kernel runs no 32-bit code, so Wine runs these
-# Usage: build.sh [all|native|win32|win64]
+# Usage: build.sh [all|native|win32|win64] [TARGET..]
+#   TARGET..  only these targets of the tree (e.g. wine_tests: the
+#             Windows-side test programs and what they start)
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 what=${1:-all}
+[ $# -gt 0 ] && shift
+targets=""
+for t in "$@"; do targets="$targets --target $t"; done
 mkdir -p build
 
 # One build of a tree at a time, however many shells ask for it.
@@ -27,15 +32,15 @@ toolchain() {
 
 if [ "$what" = all ] || [ "$what" = native ]; then
     locked native cmake -S . -B build/native -DPANSET_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-    locked native cmake --build build/native -j"$jobs"
+    locked native cmake --build build/native -j"$jobs" $targets
 fi
 if [ "$what" = all ] || [ "$what" = win32 ]; then
     locked win32 cmake -S . -B build/win32 $(toolchain win32 mingw-i686) \
         -DCMAKE_BUILD_TYPE=Release -DPANSET_WINE32_LANE=ON >/dev/null
-    locked win32 cmake --build build/win32 -j"$jobs"
+    locked win32 cmake --build build/win32 -j"$jobs" $targets
 fi
 if [ "$what" = all ] || [ "$what" = win64 ]; then
     locked win64 cmake -S . -B build/win64 $(toolchain win64 mingw-x86_64) \
         -DCMAKE_BUILD_TYPE=Release -DPANSET_WINE_TESTS=ON >/dev/null
-    locked win64 cmake --build build/win64 -j"$jobs"
+    locked win64 cmake --build build/win64 -j"$jobs" $targets
 fi

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "lan_wtest_support.h"
-#include "support/lan_port.h"
-#include "support/link_monitor.h"
-#include "support/spooler_seed.h"
-#include "support/wine_test.h"
+#include "support/lan_tour.h"
+#include "tools/driver/lan_port.h"
+#include "tools/driver/link_monitor.h"
+#include "tools/driver/spooler_seed.h"
+#include "tools/driver/wine_test.h"
 
 using namespace wtest;
 using lantest::LanProgram;
@@ -35,7 +35,7 @@ ConsoleRun pansetctl(const std::string& arguments, DWORD timeoutMs = 120000) {
     static int runs = 0;
     ConsoleRun run;
     const std::string outputFile =
-        binFolder() + "cli_printer_output" + std::to_string(++runs) + ".txt";
+        outputFolder() + "cli_printer_output" + std::to_string(++runs) + ".txt";
     Process process = startWithOutput("pansetctl.exe", arguments, outputFile);
     if (process.handle == nullptr) return run;
     if (!waitExit(process, timeoutMs, &run.code)) {
@@ -68,7 +68,7 @@ void throughTheMailbox() {
     WCHECK(contains(read.output, "\"PITCH\": \"10 CPI\""));
     WCHECK(contains(readTextFile(monitor.logFile), "?MODEL  \\r?OPTION \\r?VER    \\r?NVRAM  \\r"));
 
-    const std::string file = binFolder() + "cli_printer_backup";
+    const std::string file = outputFolder() + "cli_printer_backup";
     DeleteFileA((file + ".a2f").c_str());
     WCHECK_EQ(pansetctl("read " + target + " -o \"" + file + "\"").code, 0ul);
     WCHECK_EQ(pansetctl("set \"" + file + ".a2f\" \"MENU1.PITCH=17 CPI\"").code, 0ul);

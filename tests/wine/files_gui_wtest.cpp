@@ -13,9 +13,9 @@
 #include "settings/catalogue.h"
 #include "settings/catalogues.h"
 #include "support/files_driver.h"
-#include "support/printer_dialog.h"
-#include "support/spooler_seed.h"
-#include "support/wine_test.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/spooler_seed.h"
+#include "tools/driver/wine_test.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "files/file_io_win.h"
 #include "support/files_driver.h"
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace {
 

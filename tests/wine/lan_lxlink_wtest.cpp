@@ -1,6 +1,6 @@
 // PANSET on a LAN printer: the lxlink32 stand-in against the print server
 // stand-in.
-#include "lan_wtest_support.h"
+#include "support/lan_tour.h"
 
 int main() {
     WSADATA winsock;

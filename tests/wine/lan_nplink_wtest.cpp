@@ -1,5 +1,5 @@
 // PANSETA2 on a LAN printer: nplink.dll against the print server stand-in.
-#include "lan_wtest_support.h"
+#include "support/lan_tour.h"
 
 int main() {
     WSADATA winsock;

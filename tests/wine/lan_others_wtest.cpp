@@ -3,7 +3,7 @@
 // defaulting with its re-read, list printing and quit over TCP. The failure
 // cases of the LAN way are the same code in every program and run in
 // wine.lan_nplink and wine.lan_lxlink.
-#include "lan_wtest_support.h"
+#include "support/lan_tour.h"
 
 int main() {
     WSADATA winsock;

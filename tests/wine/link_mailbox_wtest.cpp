@@ -11,8 +11,8 @@
 #include "link/mailbox_win.h"
 #include "link/panel_language.h"
 #include "settings/profile.h"
-#include "support/link_monitor.h"
-#include "support/wine_test.h"
+#include "tools/driver/link_monitor.h"
+#include "tools/driver/wine_test.h"
 
 using namespace panset;
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "nplink_wtest_support.h"
+#include "support/nplink_client.h"
 #include "tools/printserver/print_server.h"
 
 namespace {

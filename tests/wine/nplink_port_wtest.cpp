@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "nplink_wtest_support.h"
+#include "support/nplink_client.h"
 #include "link/panel_language.h"
 #include "settings/profile.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "nplink_wtest_support.h"
+#include "support/nplink_client.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 #!/bin/sh
 # Runs nplink_search_netns.exe inside network namespaces of its own, so the
 # search's broadcasts never reach the machine's real interfaces.
-#   nplink_search_netns.sh <wine-env dir> <bin dir>
-# The program runs under a copy of the test prefix with a wineserver of its
-# own started inside the namespace (Wine's sockets live in the wineserver).
+#   nplink_search_netns.sh <wine-env dir> <test program dir>
+# The program runs under a copy of the test prefix (scripts/wine-env.sh)
+# with a wineserver of its own started inside the namespace (Wine's sockets
+# live in the wineserver).
 set -eu
-envdir=$(realpath -m "$1")-${PANSET_WINE_RUN:-$PPID}
-bin=$(realpath "$2")
-. "$envdir/env.sh"
+envdir=$1
+tests=$(realpath "$2")
+export PANSET_WINE_RUN=${PANSET_WINE_RUN:-$PPID}
 export WINEDEBUG=${WINEDEBUG:--all}
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
@@ -20,6 +21,7 @@ peer=${tag}p
 other=${tag}o
 work=$(mktemp -d /tmp/nplink-search.XXXXXX)
 cleanup() {
+    [ -z "${screen:-}" ] || kill "$screen" 2>/dev/null || true
     if ip netns list | grep -q "^$client"; then
         WINEPREFIX=$work/prefix ip netns exec "$client" "$WINESERVER" -k 2>/dev/null || true
     fi
@@ -55,9 +57,18 @@ ip -n "$client" neigh add 198.18.1.2 lladdr 02:00:00:00:00:09 dev "${tag}x" nud 
 # An accepted MAC that nobody owns.
 ip -n "$client" neigh add 198.18.0.3 lladdr fe:ff:ff:ff:00:03 dev "${tag}a" nud permanent
 
-cp -a "$WINEPREFIX" "$work/prefix"
+sh "$(dirname "$0")/../../scripts/wine-env.sh" clone "$envdir" "$work/prefix"
+# Wine's desktop (and with it the search's echo requests) needs a screen.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+screen=$!
+i=0
+while ! grep -q '^[0-9]' "$work/display" 2>/dev/null && [ $i -lt 300 ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
 status=0
-WINEPREFIX=$work/prefix ip netns exec "$client" "$WINE" "$bin/nplink_search_netns.exe" || status=$?
+WINEPREFIX=$work/prefix ip netns exec "$client" "$WINE" "$tests/nplink_search_netns.exe" || status=$?
 echo "neighbours seen by the client:"
 ip -n "$client" neigh show
 exit $status

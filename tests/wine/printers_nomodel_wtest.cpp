@@ -1,14 +1,14 @@
 // With no printer of its model installed the selection never becomes
 // interactive: PANSETA1 shows the "no printers" message at once and ends.
-// Runs alone (printers_nomodel_wtest.cmake): it takes the model's printers
-// away for a moment and puts them back.
+// It takes the model's printers away for a moment and puts them back, in a
+// prefix of its own (scripts/wine-env.sh), so no other test sees them gone.
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "support/printer_dialog.h"
-#include "support/spooler_seed.h"
-#include "support/wine_test.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/spooler_seed.h"
+#include "tools/driver/wine_test.h"
 
 int main() {
     const std::string kNoModel =

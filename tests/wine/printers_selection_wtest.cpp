@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/printer_dialog.h"
-#include "support/spooler_seed.h"
-#include "support/wine_test.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/spooler_seed.h"
+#include "tools/driver/wine_test.h"
 
 namespace {
 

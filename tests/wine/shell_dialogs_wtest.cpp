@@ -11,9 +11,9 @@
 #include "settings/profile.h"
 #include "session/program_state.h"
 #include "shell/ui_win.h"
-#include "support/printer_dialog.h"
-#include "support/shell_driver.h"
-#include "support/wine_test.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/shell_driver.h"
+#include "tools/driver/wine_test.h"
 
 namespace {
 

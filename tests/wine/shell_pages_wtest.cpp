@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/printer_dialog.h"
-#include "support/shell_driver.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/shell_driver.h"
 #include "support/shell_resources.h"
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace {
 

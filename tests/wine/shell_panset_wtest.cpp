@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "support/shell_driver.h"
+#include "tools/driver/shell_driver.h"
 #include "support/shell_resources.h"
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "support/link_monitor.h"
-#include "support/printer_dialog.h"
-#include "support/shell_driver.h"
-#include "support/spooler_seed.h"
-#include "support/wine_test.h"
+#include "tools/driver/link_monitor.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/shell_driver.h"
+#include "tools/driver/spooler_seed.h"
+#include "tools/driver/wine_test.h"
 
 using namespace wtest;
 

@@ -3,12 +3,27 @@
 // (class = lower-case program stem, caption from its profile) and ends
 // cleanly through the quit question. The other answers to the failed read:
 // Retry lists the printers again, Abort ends the program; Cancel in the
-// selection ends it silently and releases the single-instance mutex.
-#include "support/printer_dialog.h"
-#include "support/shell_driver.h"
-#include "support/wine_test.h"
+// selection ends it silently and releases the single-instance mutex. Each
+// program holds that mutex under the name its Windows version calls for
+// (support/windows_row.h: the prefix may report another version).
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/shell_driver.h"
+#include "tools/driver/windows_row.h"
+#include "tools/driver/wine_test.h"
 
 namespace {
+
+// The running program holds its single-instance mutex under the name of the
+// Windows version's row, and none under the other form.
+void checkMutexName(const wtest::ShellProgram& program) {
+    const std::string name = std::string(program.monitorWord) + " RemotePanel_Mutex";
+    HANDLE held = OpenMutexA(SYNCHRONIZE, FALSE, wtest::objectName(name).c_str());
+    WCHECK(held != nullptr);
+    HANDLE other = OpenMutexA(SYNCHRONIZE, FALSE, wtest::otherObjectName(name).c_str());
+    WCHECK(other == nullptr);
+    if (held != nullptr) CloseHandle(held);
+    if (other != nullptr) CloseHandle(other);
+}
 
 void checkEndsWithZero(wtest::Process& process) {
     DWORD exitCode = 1;
@@ -54,6 +69,7 @@ void checkAbort() {
 }  // namespace
 
 int main() {
+    wtest::checkReportedVersion();
     for (const char* stem : {"PANSETA2", "PANSETB2", "PANSET", "PANSETB1", "PANSETA1"}) {
         const wtest::ShellProgram& program = wtest::shellProgram(stem);
         wtest::Process process;
@@ -69,7 +85,9 @@ int main() {
         WCHECK((style & WS_MAXIMIZEBOX) == 0);
         WCHECK((style & WS_MINIMIZEBOX) != 0);
         WCHECK(wtest::visiblePageOf(window) != nullptr);
-        if (std::string(stem) == "PANSETB1" || std::string(stem) == "PANSETA1") {
+        checkMutexName(program);
+        const bool gridProgram = std::string(stem) == "PANSETB1" || std::string(stem) == "PANSETA1";
+        if (gridProgram && !wtest::versionRowRun()) {
             // Screens of the 13-row grid for a person to look at.
             const char* names[] = {"MENU1", "MENU2", "HARDWARE", "ADJUST", "CONFIG"};
             for (int tab : {0, 3, 4}) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "support/printer_dialog.h"
+#include "tools/driver/printer_dialog.h"
 
 namespace wtest {
 

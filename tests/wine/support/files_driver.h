@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace wtest {
 

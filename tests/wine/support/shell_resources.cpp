@@ -1,6 +1,6 @@
 #include "support/shell_resources.h"
 
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace wtest {
 

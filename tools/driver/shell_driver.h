@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace wtest {
 
@@ -18,6 +18,7 @@ struct ShellProgram {
     const char* caption;
     const char* driver;
     bool asksPanelType;
+    const char* monitorWord;  // of the single-instance mutex and the mailbox names
 };
 
 // The five programs by stem ("PANSETA2" ...).

@@ -1,4 +1,4 @@
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -30,11 +30,37 @@ int finish() {
     return g_failures == 0 ? 0 : 1;
 }
 
-std::string binFolder() {
+namespace {
+std::string ownFolder() {
     char path[MAX_PATH];
     DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path, length);
     return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+}  // namespace
+
+std::string binFolder() {
+    static const std::string folder = [] {
+        const char* host = std::getenv("PANSET_BIN_DIR");
+        if (host == nullptr || *host == '\0') return ownFolder();
+        // Wine shows the host's root as drive Z.
+        std::string path = std::string("Z:") + host;
+        for (char& c : path) {
+            if (c == '/') c = '\\';
+        }
+        if (path.back() != '\\') path += '\\';
+        return path;
+    }();
+    return folder;
+}
+
+std::string outputFolder() {
+    static const std::string folder = [] {
+        const std::string path = ownFolder() + "output\\";
+        CreateDirectoryA(path.c_str(), nullptr);
+        return path;
+    }();
+    return folder;
 }
 
 Process start(const std::string& program, const std::string& arguments,
@@ -202,9 +228,13 @@ bool writeRemote(HANDLE process, void* address, const void* data, SIZE_T size) {
 void screenshot(const std::string& name) {
     const char* buildDir = std::getenv("PANSET_BUILD_DIR");
     if (buildDir == nullptr) return;
+    // A prefix of another Windows version keeps its screens apart.
+    const char* version = std::getenv("PANSET_WINE_VERSION");
+    const std::string file =
+        name + (version != nullptr && *version != '\0' ? std::string("-") + version : "");
     std::string command = "/bin/sh -c \"mkdir -p '" + std::string(buildDir) +
                           "/screenshots' && import -window root '" + std::string(buildDir) +
-                          "/screenshots/" + name + ".png'\"";
+                          "/screenshots/" + file + ".png'\"";
     // Wine starts host programs given by a Unix path.
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;

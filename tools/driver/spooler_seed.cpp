@@ -1,4 +1,4 @@
-#include "support/spooler_seed.h"
+#include "tools/driver/spooler_seed.h"
 
 #include <winspool.h>
 
@@ -90,13 +90,18 @@ bool changePrinter(const std::string& name, const std::string* port, DWORD attri
 
 bool addPrinterDriver(const std::string& driverName) {
     if (driverInstalled(driverName)) return true;
-        // The environment of this build: the spooler lists a 32-bit caller the
-        // drivers of "Windows NT x86" and a 64-bit one those of "Windows x64".
+    // The spooler's own environment, where it lists and looks up drivers:
+    // "Windows 4.0" on Windows 95/98/ME; on NT "Windows NT x86" for a 32-bit
+    // caller and "Windows x64" for a 64-bit one.
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
 #ifdef _WIN64
-    char environment[] = "Windows x64";
+    std::string environment = "Windows x64";
 #else
-    char environment[] = "Windows NT x86";
+    std::string environment = "Windows NT x86";
 #endif
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) environment = "Windows 4.0";
     std::string name = driverName;
     char driverPath[sizeof kDriverFile];
     char configFile[sizeof kDriverFile];
@@ -107,7 +112,7 @@ bool addPrinterDriver(const std::string& driverName) {
     DRIVER_INFO_3A info{};
     info.cVersion = 3;
     info.pName = &name[0];
-    info.pEnvironment = environment;
+    info.pEnvironment = &environment[0];
     info.pDriverPath = driverPath;
     info.pDataFile = dataFile;
     info.pConfigFile = configFile;

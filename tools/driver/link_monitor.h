@@ -1,11 +1,11 @@
 // The port monitor stand-in for the Windows-side link tests: started in the
 // test prefix beside the program, with its NVRAM dump and its log of what
-// the program sent in files of the bin folder.
+// the program sent in files of the test's output folder.
 #pragma once
 
 #include <string>
 
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace wtest {
 
@@ -16,8 +16,9 @@ struct MonitorRun {
     std::string outputFile;  // what the monitor printed
 };
 
-// Starts pxmonitor.exe for the program with the Global\ names (what the
-// programs take under Wine) and `options`; the files start empty. Returns
+// Starts pxmonitor.exe for the program with the names the prefix's Windows
+// version calls for (windows_row.h: Global\ under Wine's default) and
+// `options`; the files start empty. Returns
 // once the monitor serves its mailbox (it says so on its output), which
 // takes longer where the programs run under emulation.
 MonitorRun startMonitor(const std::string& program, const std::string& name,

@@ -1,11 +1,11 @@
-#include "support/printer_dialog.h"
+#include "tools/driver/printer_dialog.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/wine_test.h"
+#include "tools/driver/wine_test.h"
 
 namespace wtest {
 

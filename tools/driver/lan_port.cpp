@@ -1,8 +1,8 @@
-#include "support/lan_port.h"
+#include "tools/driver/lan_port.h"
 
 #include <windows.h>
 
-#include "support/spooler_seed.h"
+#include "tools/driver/spooler_seed.h"
 
 namespace wtest {
 

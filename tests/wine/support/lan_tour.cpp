@@ -1,54 +1,23 @@
-// The LAN way end to end, in real time: the real program, its LAN library
-// (nplink.dll or the lxlink32 stand-in) and the print server stand-in with
-// the printer simulator behind it, on a loopback address of the test's own.
-// LAN conversations are slow (a read lasts at least 10.2 s), so one run
-// walks through every command once.
-#pragma once
-
-#include <windows.h>
+#include "support/lan_tour.h"
 
 #include <cstdio>
-#include <memory>
-#include <string>
 #include <thread>
-
-#include "support/lan_port.h"
-#include "support/link_monitor.h"
-#include "support/printer_dialog.h"
-#include "support/shell_driver.h"
-#include "support/spooler_seed.h"
-#include "support/wine_test.h"
-#include "tools/printserver/print_server.h"
 
 namespace lantest {
 
-using namespace wtest;
-
+namespace {
 const char kLanNoResponse[] =
     "No response from Printer.\n\nConfirm if cable is connected and if Printer power is on.";
 const char kReadFailure[] = "Failure in reading settings from printer";
 const char kReadingNotice[] = "Setting data is read from the printer";
 const char kReadFailedQuestion[] = "Failure in reading settings from printer. \n Continue?";
 constexpr int kPitchCombo = 1103;
+}  // namespace
 
-struct LanProgram {
-    const char* stem;     // "PANSETA2"
-    const char* driver;   // a driver of the model the simulator answers
-    const char* address;  // the print server's loopback address
-    const char* name;     // printer and file names of the test
-};
-
-// The print server on the test's address; its NVRAM and its log of what the
-// program sent in files of the bin folder (read like the monitor's).
-struct PrintServerRun {
-    std::unique_ptr<printserver::Server> server;
-    MonitorRun files;  // nvramFile and logFile only
-};
-
-inline PrintServerRun startPrintServer(const LanProgram& program, printserver::DataMode mode) {
+PrintServerRun startPrintServer(const LanProgram& program, printserver::DataMode mode) {
     PrintServerRun run;
-    run.files.nvramFile = binFolder() + program.name + "_nvram.txt";
-    run.files.logFile = binFolder() + program.name + "_sends.txt";
+    run.files.nvramFile = outputFolder() + program.name + "_nvram.txt";
+    run.files.logFile = outputFolder() + program.name + "_sends.txt";
     printserver::Options options;
     options.address = program.address;
     options.serveStatus = false;
@@ -70,7 +39,7 @@ inline PrintServerRun startPrintServer(const LanProgram& program, printserver::D
 }
 
 // Chooses the printer in the selection dialog of a started program.
-inline bool choosePrinter(const Process& process, const std::string& printerName) {
+bool choosePrinter(const Process& process, const std::string& printerName) {
     HWND selection = waitSelectionDialog(process.id, 60000);
     WCHECK(selection != nullptr);
     if (selection == nullptr) {
@@ -87,7 +56,7 @@ inline bool choosePrinter(const Process& process, const std::string& printerName
 
 // Answers every program message with OK until none comes for `quietMs`;
 // returns how many there were.
-inline int answerAll(DWORD processId, DWORD quietMs) {
+int answerAll(DWORD processId, DWORD quietMs) {
     int count = 0;
     while (HWND box = waitProgramMessage(processId, quietMs)) {
         std::printf("  message: %s\n", messageBoxText(box).c_str());
@@ -100,7 +69,7 @@ inline int answerAll(DWORD processId, DWORD quietMs) {
 // A port name whose address part is empty or no address at all: the
 // start-up read ends as the no-response failure at once, then the start-up
 // asks whether to go on.
-inline void unusableAddress(const LanProgram& program, const std::string& address) {
+void unusableAddress(const LanProgram& program, const std::string& address) {
     const std::string printerName = std::string(program.name) + " no address";
     const ShellProgram& shell = shellProgram(program.stem);
     deletePrinter(printerName);  // the driver of a printer left over would stay
@@ -132,13 +101,15 @@ inline void unusableAddress(const LanProgram& program, const std::string& addres
     deletePrinter(printerName);
 }
 
+namespace {
+
 struct BusyNoticeSearch {
     HWND main;
     const char* text;
     HWND found;
 };
 
-inline BOOL CALLBACK matchBusyNotice(HWND window, LPARAM param) {
+BOOL CALLBACK matchBusyNotice(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<BusyNoticeSearch*>(param);
     if (GetWindow(window, GW_OWNER) != search->main || !IsWindowVisible(window)) return TRUE;
     if (FindWindowExA(window, nullptr, "Static", search->text) == nullptr) return TRUE;
@@ -148,7 +119,7 @@ inline BOOL CALLBACK matchBusyNotice(HWND window, LPARAM param) {
 
 // The busy notice the main window owns while a conversation runs (a dialog
 // with `text`), or null.
-inline HWND findBusyNotice(HWND mainWindow, const char* text) {
+HWND findBusyNotice(HWND mainWindow, const char* text) {
     BusyNoticeSearch search{mainWindow, text, nullptr};
     EnumWindows(matchBusyNotice, reinterpret_cast<LPARAM>(&search));
     return search.found;
@@ -205,10 +176,12 @@ class AnswerWatch {
     std::thread thread_;
 };
 
+}  // namespace
+
 // Start-up read, transfer, defaulting with its re-read, list printing, then
 // (with `failures`) a print server that never answers and one that is gone;
 // then the quit.
-inline void tour(const LanProgram& program, bool failures = true) {
+void tour(const LanProgram& program, bool failures) {
     const ShellProgram& shell = shellProgram(program.stem);
     const std::string printerName = std::string(program.name) + " printer";
     deletePrinter(printerName);

@@ -1,23 +1,23 @@
-#include "support/shell_driver.h"
+#include "tools/driver/shell_driver.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "support/printer_dialog.h"
-#include "support/spooler_seed.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/spooler_seed.h"
 
 namespace wtest {
 
 namespace {
 
 const ShellProgram kPrograms[] = {
-    {"PANSETA2.exe", "panseta2", "PANSET for TR5100Ace ", "Korvent TR5100Ace", false},
-    {"PANSETB2.exe", "pansetb2", "PANSET for TR5300Ace ", "Korvent TR5300Ace", true},
-    {"PANSET.exe", "panset", "PANSET", "Korvent TR2950+", false},
-    {"PANSETB1.exe", "pansetb1", "PANSET", "Korvent TR5300", true},
-    {"PANSETA1.exe", "panseta1", "PANSET", "Korvent TR5100", false},
+    {"PANSETA2.exe", "panseta2", "PANSET for TR5100Ace ", "Korvent TR5100Ace", false, "PXWATCH"},
+    {"PANSETB2.exe", "pansetb2", "PANSET for TR5300Ace ", "Korvent TR5300Ace", true, "PYWATCH"},
+    {"PANSET.exe", "panset", "PANSET", "Korvent TR2950+", false, "ZEB"},
+    {"PANSETB1.exe", "pansetb1", "PANSET", "Korvent TR5300", true, "TR5300"},
+    {"PANSETA1.exe", "panseta1", "PANSET", "Korvent TR5100", false, "TR5x00"},
 };
 
 const char kReadFailed[] = "Failure in reading settings from printer. \n Continue?";

@@ -1,5 +1,6 @@
-// Small harness for the Windows-side tests: checks that report file and line,
-// and helpers that start a program and find and drive its windows.
+// Driving the programs from outside, for the Windows-side tests and the
+// try-it-out tour: checks that report file and line, and helpers that start
+// a program and find and drive its windows.
 #pragma once
 
 #include <windows.h>
@@ -27,9 +28,13 @@ int finish();  // prints a summary, returns the exit code
             ::wtest::fail(__FILE__, __LINE__, std::string("CHECK_EQ " #a " == " #b)); \
     } while (0)
 
-// Folder of the running test program (the build's bin folder), with a
-// trailing backslash.
+// The folder of the programs under test (the build's bin folder), with a
+// trailing backslash: PANSET_BIN_DIR (a host path) when it is set, else the
+// folder of the running program.
 std::string binFolder();
+// The folder for the files a test leaves (NVRAM dumps, logs, outputs):
+// "output" beside the running program, made on first use.
+std::string outputFolder();
 
 struct Process {
     HANDLE handle = nullptr;

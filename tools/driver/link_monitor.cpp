@@ -1,24 +1,30 @@
-#include "support/link_monitor.h"
+#include "tools/driver/link_monitor.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "support/printer_dialog.h"
-#include "support/shell_driver.h"
+#include "tools/driver/printer_dialog.h"
+#include "tools/driver/shell_driver.h"
+#include "tools/driver/windows_row.h"
 
 namespace wtest {
 
 MonitorRun startMonitor(const std::string& program, const std::string& name,
                         const std::string& options) {
     MonitorRun run;
-    run.nvramFile = binFolder() + name + "_nvram.txt";
-    run.logFile = binFolder() + name + "_sends.txt";
-    run.outputFile = binFolder() + name + "_monitor.txt";
+    // The rows of other Windows versions run beside each other from one
+    // folder.
+    const std::string files = outputFolder() + name +
+                              (versionRowRun() ? std::string("_") + windowsRow().wineVersion : "");
+    run.nvramFile = files + "_nvram.txt";
+    run.logFile = files + "_sends.txt";
+    run.outputFile = files + "_monitor.txt";
     DeleteFileA(run.nvramFile.c_str());
     DeleteFileA(run.logFile.c_str());
+    const char* names = windowsRow().globalNames ? " --global" : " --local";
     run.process = startWithOutput("pxmonitor.exe",
-                                  program + " --global --nvram \"" + run.nvramFile + "\" --log \"" +
+                                  program + names + " --nvram \"" + run.nvramFile + "\" --log \"" +
                                       run.logFile + "\" " + options,
                                   run.outputFile);
     WCHECK(run.process.handle != nullptr);

@@ -1,7 +1,0 @@
-# The nplink test programs load nplink.dll from the bin folder and run the
-# print server stand-in in their own process. They share the tuning key of
-# the test prefix, so they do not run at the same time.
-target_link_libraries(${name} PRIVATE ${PRINTSERVER_LINK})
-target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-add_dependencies(${name} nplink)
-set_tests_properties(wine.${short} PROPERTIES RESOURCE_LOCK nplink_tuning)

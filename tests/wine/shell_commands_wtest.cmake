@@ -1,4 +1,0 @@
-# Drives PANSETB2 with typed keys and the foreground window; the program takes a
-# machine-wide single-instance mutex. Nothing else runs beside it.
-add_dependencies(shell_commands_wtest PANSETB2)
-set_tests_properties(wine.shell_commands PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
