@@ -2,6 +2,12 @@
 // printer left alone, backups, target lists, bounds and retries. Runs with
 // the protocol's pauses cut (runCliQuick); the addresses 127.0.16.x are
 // this file's.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +38,22 @@ std::unique_ptr<TcpPrintServer> serve(const std::string& address) {
     auto server = std::make_unique<TcpPrintServer>(profilePanseta2(), SimulatorOptions{}, options);
     EXPECT_TRUE(server->listening()) << address;
     return server;
+}
+
+// A listening socket on the raw port of `address`, or -1.
+int closingListener(const std::string& address) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(9100);
+    inet_pton(AF_INET, address.c_str(), &where.sin_addr);
+    if (bind(s, reinterpret_cast<sockaddr*>(&where), sizeof(where)) != 0 || listen(s, 1) != 0) {
+        close(s);
+        return -1;
+    }
+    return s;
 }
 
 int saves(TcpPrintServer& server) {
@@ -202,10 +224,15 @@ TEST_F(PansetctlScripting, BoundsAreNeverShorterThanTheProgramsAndRetriesWaitFor
     EXPECT_EQ(tooShort.code, 2);
     EXPECT_THAT(tooShort.err, HasSubstr("--timeout must be at least"));
 
-    // The print server comes up only after the first try.
+    // The first try finds a port that closes the connection at once; the
+    // print server comes up only then.
     std::unique_ptr<TcpPrintServer> late;
+    const int first = closingListener("127.0.16.31");
+    ASSERT_GE(first, 0);
     std::thread starter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        pollfd ready{first, POLLIN, 0};
+        if (poll(&ready, 1, 20000) == 1) close(accept(first, nullptr, nullptr));
+        close(first);
         late = serve("127.0.16.31");
     });
     const auto run = runCliQuick(
