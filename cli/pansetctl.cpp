@@ -771,7 +771,8 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
         "go to the standard error.\n"
         "Exit status: 0 success, 1 differences found or a printer refused something\n"
         "(a value, or a conversation as a printer of another model), 2 usage or input\n"
-        "errors, 3 a printer not reached or its settings not read completely;\n"
+        "errors (or a search without an ICMP socket), 3 a printer not reached or its\n"
+        "settings not read completely (or a device found that did not identify itself);\n"
         "130 or 143 after Ctrl-C or SIGTERM (running conversations are closed first).");
     app.set_help_all_flag("--help-all", "Every command's help");
 

@@ -5,10 +5,12 @@ DEVICE6).
 
 A playbook with connection: local searches the networks, adds a host per
 printer of our models to the inventory and runs a second play on them, as
-an administrator builds an inventory; the devices returned are checked one
-by one. Then the module runs through a pansetctl that may open no ICMP
-socket (an unprivileged user, the namespace's ping_group_range shut) and
-must fail saying so. ansible-doc shows the module's whole page.
+an administrator builds an inventory; the plays leave the search's result
+and each added host's variables in files, which are checked one by one.
+Then the module runs (ansible localhost -m) through a pansetctl that may
+open no ICMP socket (an unprivileged user, the namespace's
+ping_group_range shut) and must fail saying so. ansible-doc shows the
+module's whole page.
 
     discover_test.py --pansetctl PATH --collections DIR --work DIR
 """
@@ -34,6 +36,11 @@ PLAYBOOK = """\
         wait: 1
       register: search
 
+    - name: the search's result
+      ansible.builtin.copy:
+        content: "{{ search | to_json }}"
+        dest: "{{ work }}/search.json"
+
     - name: inventory
       ansible.builtin.add_host:
         name: "{{ item.address }}"
@@ -48,8 +55,9 @@ PLAYBOOK = """\
   gather_facts: false
   tasks:
     - name: found
-      ansible.builtin.debug:
-        msg: "{{ panset_target }} {{ panset_program }}"
+      ansible.builtin.copy:
+        content: "{{ panset_target }} {{ panset_program }}"
+        dest: "{{ work }}/found-{{ inventory_hostname }}.txt"
 """
 
 EXPECTED_DEVICES = [
@@ -101,7 +109,7 @@ class Ansible:
             "ANSIBLE_HOME": self.path(".ansible"),
             "ANSIBLE_LOCAL_TEMP": self.path(".ansible", "tmp"),
             "ANSIBLE_REMOTE_TEMP": self.path(".ansible", "tmp"),
-            "ANSIBLE_STDOUT_CALLBACK": "json",
+            "ANSIBLE_STDOUT_CALLBACK": "default",
             "ANSIBLE_LOAD_CALLBACK_PLUGINS": "True",
             "ANSIBLE_CALLBACKS_ENABLED": "",
             "ANSIBLE_NOCOLOR": "True",
@@ -120,25 +128,24 @@ class Ansible:
         print("$ %s -> %d (output in %s)" % (" ".join(command), done.returncode, log), flush=True)
         return done
 
-    def playbook(self, pansetctl):
-        done = self.run(["ansible-playbook", "-i", "localhost,", "discover.yml",
+    def playbook(self):
+        return self.run(["ansible-playbook", "-i", "localhost,", "discover.yml",
                          "-e", "ansible_python_interpreter=%s" % sys.executable,
-                         "-e", "pansetctl_path=%s" % pansetctl])
+                         "-e", "pansetctl_path=%s" % self.args.pansetctl,
+                         "-e", "work=%s" % self.args.work])
+
+    def module(self, pansetctl):
+        """The module alone, its result as the one-line callback prints it."""
+        done = self.run(["ansible", "localhost", "-i", "localhost,", "-c", "local", "-o",
+                         "-e", "ansible_python_interpreter=%s" % sys.executable,
+                         "-m", "korvent.panset.panset_discover",
+                         "-a", "pansetctl_path=%s wait=0" % pansetctl])
+        status, _, result = done.stdout.partition(" => ")
         try:
-            return done, json.loads(done.stdout)
+            return done, status, json.loads(result)
         except ValueError:
-            check(False, "ansible-playbook printed no JSON:\n%s\n%s" % (done.stdout, done.stderr))
-            return done, None
-
-
-def task_results(report, task):
-    """The results of a task by host, across the plays."""
-    found = {}
-    for play in report["plays"]:
-        for entry in play["tasks"]:
-            if entry["task"]["name"] == task:
-                found.update(entry["hosts"])
-    return found
+            check(False, "ansible printed no result:\n%s\n%s" % (done.stdout, done.stderr))
+            return done, status, {}
 
 
 def main():
@@ -150,38 +157,39 @@ def main():
     ansible = Ansible(args)
 
     # The playbook builds an inventory from what the search found.
-    done, report = ansible.playbook(args.pansetctl)
+    done = ansible.playbook()
     check(done.returncode == 0, "the playbook ended with %d" % done.returncode)
-    if report is not None:
-        search = task_results(report, "search").get("localhost", {})
-        check(search.get("devices") == EXPECTED_DEVICES,
+    search = {}
+    if os.path.exists(ansible.path("search.json")):
+        with open(ansible.path("search.json")) as result:
+            search = json.load(result)
+    check(search.get("devices") == EXPECTED_DEVICES,
               "the devices found are\n%s" % json.dumps(search.get("devices"), indent=2))
-        check(search.get("printers") == ["lan:" + DEVICE[1], "lan:" + DEVICE[2]],
-              "the printers found are %s" % search.get("printers"))
-        check(search.get("changed") is False and not search.get("failed"),
-              "the search reports changed %s, failed %s"
-              % (search.get("changed"), search.get("failed")))
-        check(any(DEVICE[6] in warning and "9200" in warning
-                  for warning in search.get("warnings", [])),
-              "no warning about device 6: %s" % search.get("warnings"))
-        found = task_results(report, "found")
-        check(sorted(found) == sorted([DEVICE[1], DEVICE[2]]) and
-              found[DEVICE[1]].get("msg") == "lan:%s PANSETA2" % DEVICE[1] and
-              found[DEVICE[2]].get("msg") == "lan:%s PANSET" % DEVICE[2],
-              "the second play ran on %s" % json.dumps(found, indent=2))
+    check(search.get("printers") == ["lan:" + DEVICE[1], "lan:" + DEVICE[2]],
+          "the printers found are %s" % search.get("printers"))
+    check(search.get("changed") is False and not search.get("failed"),
+          "the search reports changed %s, failed %s" % (search.get("changed"),
+                                                       search.get("failed")))
+    check(any(DEVICE[6] in warning and "9200" in warning
+              for warning in search.get("warnings", [])),
+          "no warning about device 6: %s" % search.get("warnings"))
+    found = {}
+    for name in sorted(os.listdir(args.work)):
+        if name.startswith("found-"):
+            with open(ansible.path(name)) as host:
+                found[name[len("found-"):-len(".txt")]] = host.read()
+    check(found == {DEVICE[1]: "lan:%s PANSETA2" % DEVICE[1],
+                    DEVICE[2]: "lan:%s PANSET" % DEVICE[2]},
+          "the second play ran with %s" % found)
 
     # Without an ICMP socket the task fails and says why.
-    done, report = ansible.playbook(ansible.path("pansetctl-unprivileged"))
-    check(done.returncode == 2, "the unprivileged playbook ended with %d, not 2"
-          % done.returncode)
-    if report is not None:
-        search = task_results(report, "search").get("localhost", {})
-        msg = search.get("msg", "")
-        check(search.get("failed") is True and search.get("rc") == 2 and
-              msg.startswith("the search did not run: ") and "CAP_NET_RAW" in msg and
-              "ping_group_range" in msg and "exit status 2" in msg,
-              "the unprivileged search ended with %s" % json.dumps(search, indent=2))
-        check(not task_results(report, "found"), "printers were added without a search")
+    done, status, result = ansible.module(ansible.path("pansetctl-unprivileged"))
+    msg = result.get("msg", "")
+    check(done.returncode == 2 and status == "localhost | FAILED!" and result.get("rc") == 2 and
+          msg.startswith("the search did not run: ") and "CAP_NET_RAW" in msg and
+          "ping_group_range" in msg and "exit status 2" in msg,
+          "the unprivileged search ended %d %r with %s"
+          % (done.returncode, status, json.dumps(result, indent=2)))
 
     # ansible-doc shows the module's whole page.
     env = ansible.environment()

@@ -4,8 +4,10 @@
 // printer's NVRAM goes to a dump file in the state folder, so that a test
 // (or a person) sees what a fleet run left in each printer. Silent
 // addresses take the bytes and never answer; an item can be refused, so
-// that a write is not taken whole. Runs until SIGTERM or SIGINT, or until
-// its lifetime has passed.
+// that a write is not taken whole. With --identify each address serves the
+// device service (TCP 9200) too, which pansetctl discover asks for the
+// device's identification. Runs until SIGTERM or SIGINT, or until its
+// lifetime has passed.
 #include <arpa/inet.h>
 #include <signal.h>
 

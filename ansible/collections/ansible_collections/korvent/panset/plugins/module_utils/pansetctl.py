@@ -28,7 +28,7 @@ COMMON_ARGUMENT_SPEC = dict(
 EXIT_STATUS_MEANINGS = {
     0: "success",
     1: "differences found, or the printer refused something",
-    2: "a usage or input error",
+    2: "a usage or input error, or a search that could not run",
     3: "the printer was not reached, did not answer or did not answer completely",
     130: "stopped by Ctrl-C",
     143: "stopped by SIGTERM",

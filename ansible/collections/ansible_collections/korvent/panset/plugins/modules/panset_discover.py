@@ -12,11 +12,11 @@ module: panset_discover
 short_description: Find the Korvent print servers on the local networks
 description:
   - Runs C(pansetctl discover --format json) on the machine the module runs
-    on: an ICMP echo to the broadcast address of each of its IPv4 networks,
-    then the neighbour table, an echo to each neighbour whose hardware
+    on. That sends an ICMP echo to the broadcast address of each of its IPv4
+    networks, then reads the neighbour table and sends an echo to each neighbour whose hardware
     address carries one of the print servers' prefixes (C(FE:FF:FF:FF) or
-    the maker's C(02:4B:52)), and the identification of each device that
-    answers, asked on its device service (TCP 9200).
+    the maker's C(02:4B:52)), and asks each device that answers for its
+    identification on its device service (TCP 9200).
   - Returns the devices found, with the program and the pansetctl target for
     those whose printer is of one of the five models, ready to be added to
     the inventory with M(ansible.builtin.add_host).
@@ -47,9 +47,9 @@ notes:
     must be within the sysctl C(net.ipv4.ping_group_range); otherwise the
     task fails and says so. Use C(become) on the control node, or set one of
     these up.
-  - Run it once, on the control node (C(hosts: localhost),
-    C(connection: local)); the search covers the networks of that machine
-    only, as far as their broadcasts reach.
+  - Run it once, on the control node (a play on C(localhost) with a local
+    connection); the search covers the networks of that machine only, as far
+    as their broadcasts reach.
   - A device that answers the echo but not on its device service is
     returned without identification, with a warning; the task does not fail.
 requirements:
