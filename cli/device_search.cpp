@@ -253,6 +253,13 @@ bool isEchoReply(sockets::IcmpKind kind, const std::uint8_t* datagram, std::size
 SearchResult searchDevices(const SearchOptions& options,
                            const std::function<void(const std::string&)>& say) {
     SearchResult result;
+    if (!sockets::startup()) {
+        result.error = "the network layer cannot be started";
+        return result;
+    }
+    struct NetworkLayer {
+        ~NetworkLayer() { sockets::cleanup(); }
+    } networkLayer;
     sockets::Socket icmp = sockets::kNoSocket;
     sockets::IcmpKind kind = sockets::IcmpKind::Raw;
     std::string error;
