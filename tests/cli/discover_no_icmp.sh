@@ -25,4 +25,14 @@ fail=0
 for word in "ICMP socket" CAP_NET_RAW root net.ipv4.ping_group_range; do
     grep -q "$word" "$err" || { echo "the message does not name $word"; fail=1; }
 done
+
+status=0
+unshare -n sh -c 'ip link set lo up; exec "$1" discover --wait 0' sh "$pansetctl" \
+    >"$out" 2>"$err" || status=$?
+cat "$out" "$err"
+[ "$status" = 0 ] || { echo "nothing found: exit status $status, not 0"; fail=1; }
+[ "$(wc -l <"$out")" = 1 ] && grep -q "^# TARGET" "$out" ||
+    { echo "nothing found: not the heading alone"; fail=1; }
+grep -q "0 devices found on 0 networks" "$err" ||
+    { echo "nothing found: no summary"; fail=1; }
 exit $fail
