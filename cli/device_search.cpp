@@ -246,8 +246,12 @@ bool isEchoReply(sockets::IcmpKind kind, const std::uint8_t* datagram, std::size
                  std::uint16_t identifier) {
     if (kind == sockets::IcmpKind::Raw) return nplink::isVerifyAnswer(datagram, length, identifier);
     // The system delivers to a datagram socket only the replies to its own
-    // identifier, which it wrote into our requests itself.
-    return datagram != nullptr && length >= 8 && datagram[0] == 0;
+    // identifier, which it wrote into all our requests itself: the reply to
+    // the verification is told from a late one to the broadcast by the
+    // request's data, which a reply carries back.
+    if (datagram == nullptr || length < nplink::kVerifyLength || datagram[0] != 0) return false;
+    const std::vector<std::uint8_t> request = nplink::verifyEchoRequest(0, 0, 0);
+    return std::equal(request.begin() + 12, request.end(), datagram + 12);
 }
 
 SearchResult searchDevices(const SearchOptions& options,

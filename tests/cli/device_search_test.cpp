@@ -127,8 +127,17 @@ std::vector<std::uint8_t> rawDatagram(int headerWords, std::uint8_t type, std::u
     return datagram;
 }
 
+// The echo reply to a request, as a datagram socket hands it over: the
+// request with type 0.
+std::vector<std::uint8_t> reply(std::vector<std::uint8_t> request) {
+    request[0] = 0;
+    return request;
+}
+
 TEST(DeviceSearch, EchoRepliesAreTakenAsEachKindOfSocketDeliversThem) {
     constexpr std::uint16_t kOurs = 0x1234;
+    std::vector<std::uint8_t> cutShort = reply(nplink::verifyEchoRequest(0x7777, 2, 9));
+    cutShort.resize(40);
     const struct {
         const char* what;
         IcmpKind kind;
@@ -144,10 +153,13 @@ TEST(DeviceSearch, EchoRepliesAreTakenAsEachKindOfSocketDeliversThem) {
         {"raw: cut short", IcmpKind::Raw, {0x45, 0, 0, 0}, false},
         // The system wrote its own identifier into the request and delivers
         // only the replies to it.
-        {"datagram: a reply", IcmpKind::Datagram, {0, 0, 0, 0, 0x77, 0x77, 0, 0}, true},
+        {"datagram: the reply", IcmpKind::Datagram, reply(nplink::verifyEchoRequest(0x7777, 2, 9)),
+         true},
+        {"datagram: a late reply to the broadcast", IcmpKind::Datagram,
+         reply(nplink::searchBroadcastRequest(9)), false},
         {"datagram: an echo request", IcmpKind::Datagram, nplink::verifyEchoRequest(kOurs, 0, 0),
          false},
-        {"datagram: cut short", IcmpKind::Datagram, {0, 0, 0, 0}, false},
+        {"datagram: cut short", IcmpKind::Datagram, cutShort, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isEchoReply(c.kind, c.datagram.data(), c.datagram.size(), kOurs), c.answer)
