@@ -20,6 +20,7 @@
 
 #include "cli/audit_report.h"
 #include "cli/device_lan_library.h"
+#include "cli/device_search.h"
 #include "cli/print_queues.h"
 #include "cli/printer_jobs.h"
 #include "cli/reachable_printers.h"
@@ -28,6 +29,7 @@
 #include "cli/stop_request.h"
 #include "files/file_io.h"
 #include "files/setting_file.h"
+#include "nplink/wire.h"
 
 namespace panset {
 namespace cli {
@@ -151,6 +153,9 @@ struct Args {
     std::vector<std::string> targets, assignments;
     bool verify = false, check = false, quiet = false;
     std::string backupDir;
+    // discover: the listen time after the broadcasts, by default the LAN
+    // library's time for the device service.
+    int waitSeconds = static_cast<int>(nplink::kDefaultTime);
 };
 
 // Printers at a time when --jobs is not given: a fleet up to this size is
@@ -647,6 +652,99 @@ int runAudit(const Io& io, const Args& args, const JobOptions& options) {
     return run.status;
 }
 
+// The print servers on the machine's networks, as nplink's device search
+// finds them, each with its identification and, for a model of ours, the
+// program and the target to use. Exit 0 when the search ran (whether or
+// not it found anything), 3 when a device found did not tell what it is,
+// 2 when the search could not run.
+int runDiscover(const Io& io, const Args& args) {
+    SearchOptions options;
+    options.waitMs = args.waitSeconds * 1000;
+    options.serviceWaitMs = static_cast<int>(nplink::kDefaultTime) * 1000;
+    const auto started = std::chrono::steady_clock::now();
+    const SearchResult search = searchDevices(options, lineTo(io.err));
+    if (search.outcome == SearchOutcome::NoIcmp || search.outcome == SearchOutcome::Failed) {
+        throw InputError{search.error};
+    }
+    if (search.outcome == SearchOutcome::Stopped) return kOk;  // the stop's own status follows
+    int status = kOk;
+    for (const FoundDevice& device : search.devices) {
+        if (!device.identified) status = kUnreachable;
+        std::string line = device.address + " (" + device.mac + "): ";
+        if (device.profile != nullptr) {
+            line +=
+                device.model + ", lan:" + device.address + " with " + device.profile->programStem;
+        } else if (device.identified) {
+            line += device.model.empty() ? "names no model" : device.model + ", no model of ours";
+        } else {
+            line += device.why;
+        }
+        io.err << line << "\n";
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    io.err << search.devices.size() << (search.devices.size() == 1 ? " device" : " devices")
+           << " found on " << search.networks << (search.networks == 1 ? " network" : " networks")
+           << " in " << secondsText(seconds) << "\n";
+
+    const auto targetOfDevice = [](const FoundDevice& device) {
+        return device.profile != nullptr ? "lan:" + device.address : std::string();
+    };
+    if (args.format == "json") {
+        nlohmann::ordered_json document = resultDocument("discover", status);
+        nlohmann::ordered_json printers = nlohmann::ordered_json::array();
+        for (const FoundDevice& device : search.devices) {
+            nlohmann::ordered_json entry;
+            const std::string target = targetOfDevice(device);
+            entry["target"] =
+                target.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(target);
+            entry["model"] = device.profile != nullptr
+                                 ? nlohmann::ordered_json(device.profile->programStem)
+                                 : nlohmann::ordered_json(nullptr);
+            entry["result"] = device.profile != nullptr ? "identified"
+                              : device.identified       ? "other model"
+                                                        : "not identified";
+            entry["status"] = device.identified ? kOk : kUnreachable;
+            entry["reason"] = device.why;
+            entry["seconds"] = std::round(device.seconds * 10) / 10;
+            entry["items"] = nlohmann::ordered_json::array();
+            entry["address"] = device.address;
+            entry["mac"] = device.mac;
+            entry["identification"] = device.identified
+                                          ? nlohmann::ordered_json(device.identification)
+                                          : nlohmann::ordered_json(nullptr);
+            entry["printer"] = device.model.empty() ? nlohmann::ordered_json(nullptr)
+                                                    : nlohmann::ordered_json(device.model);
+            printers.push_back(entry);
+        }
+        document["printers"] = printers;
+        io.out << document.dump(2) << "\n";
+        return status;
+    }
+    // One line per device, the target first, so that the lines feed
+    // --targets-from; the heading and the devices without a target of ours
+    // are "#" lines, which --targets-from passes over.
+    std::size_t width = std::string("# TARGET").size();
+    for (const FoundDevice& device : search.devices) {
+        width = std::max(width, targetOfDevice(device).size());
+    }
+    const auto row = [&](const std::string& target, const std::string& address,
+                         const std::string& mac, const std::string& program,
+                         const std::string& identification) {
+        io.out << std::left << std::setw(static_cast<int>(width) + 2) << target << std::setw(17)
+               << address << std::setw(19) << mac << std::setw(10) << program << identification
+               << "\n";
+    };
+    row("# TARGET", "ADDRESS", "MAC", "PROGRAM", "IDENTIFICATION");
+    for (const FoundDevice& device : search.devices) {
+        const std::string target = targetOfDevice(device);
+        row(target.empty() ? "# -" : target, device.address, device.mac,
+            device.profile != nullptr ? device.profile->programStem : "-",
+            device.identified ? device.identification : "(" + device.why + ")");
+    }
+    return status;
+}
+
 // The kinds of target this machine reaches, for the end of --help.
 std::string targetKinds() {
     std::string text =
@@ -684,7 +782,8 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
         "go to the standard error.\n"
         "Exit status: 0 success, 1 differences found or a printer refused something\n"
         "(a value, or a conversation as a printer of another model), 2 usage or input\n"
-        "errors, 3 a printer not reached or its settings not read completely;\n"
+        "errors (or a search without an ICMP socket), 3 a printer not reached or its\n"
+        "settings not read completely (or a device found that did not identify itself);\n"
         "130 or 143 after Ctrl-C or SIGTERM (running conversations are closed first).");
     app.set_help_all_flag("--help-all", "Every command's help");
 
@@ -796,6 +895,31 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
         "  pansetctl targets | cut -f1 | xargs -d '\\n' pansetctl print-list\n"
         "json: an array of {\"target\": ..., \"device\": ...}.");
 
+    auto* discover = app.add_subcommand(
+        "discover", "Find the print servers on this machine's networks (device search)");
+    discover
+        ->add_option("--wait", args.waitSeconds,
+                     "Seconds to wait for answers to the search before the neighbour table is "
+                     "read (default " +
+                         std::to_string(nplink::kDefaultTime) + ")")
+        ->check(CLI::Range(0, 3600));
+    discover->add_option("--format", args.format, "table or json")->check(formats);
+    discover->footer(
+        "Sends an ICMP echo to the broadcast address of every IPv4 network of the\n"
+        "machine, reads the neighbour table, verifies with an echo each neighbour whose\n"
+        "hardware address starts FE:FF:FF:FF or " +
+        std::string(nplink::kVendorPrefix) +
+        " and asks each device that answers\n"
+        "for its identification on TCP 9200. Needs an ICMP socket: root or CAP_NET_RAW,\n"
+        "or a group in net.ipv4.ping_group_range (Linux); an administrator (Windows).\n"
+        "table: a line per device, its target first; \"#\" starts the heading and the\n"
+        "devices of no model of ours, so that the lines feed --targets-from:\n"
+        "  pansetctl discover | pansetctl read --targets-from - -o backups/\n"
+        "json: the result object, a printer per device with its address, mac,\n"
+        "identification and printer (the model it names) besides the usual fields.\n"
+        "Exit status: 0 the search ran (also when it found nothing), 3 a device did\n"
+        "not tell what it is, 2 the search could not run (no ICMP socket).");
+
     std::vector<std::string> argvText{"pansetctl"};
     argvText.insert(argvText.end(), argsIn.begin(), argsIn.end());
     std::vector<char*> argv;
@@ -826,6 +950,7 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
         }
 
         if (models->parsed()) return runModels(io, args);
+        if (discover->parsed()) return runDiscover(io, args);
         if (read->parsed()) return runRead(io, args, options, output->count() > 0);
         if (show->parsed()) return runShow(io, args, options);
         if (diff->parsed()) {

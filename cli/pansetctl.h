@@ -28,9 +28,10 @@ struct RunSettings {
 };
 
 // Runs the program with `args` (without the program name); returns the exit
-// status: 0 success, 1 differences or a refusal, 2 usage or input errors,
-// 3 a printer not reached or not read completely, 130 or 143 when stopped
-// by a signal.
+// status: 0 success, 1 differences or a refusal, 2 usage or input errors
+// (or a search without an ICMP socket), 3 a printer not reached or not read
+// completely (or a device found that did not identify itself), 130 or 143
+// when stopped by a signal.
 int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const RunSettings& settings);
 int runPansetctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -3,6 +3,8 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,10 +12,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 #include "cli/address_lookup.h"
+#include "cli/device_search.h"
 
 namespace panset {
 namespace cli {
@@ -24,6 +30,13 @@ namespace {
 int asFd(Socket s) { return static_cast<int>(s); }
 
 bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
+
+bool setNonBlocking(int s) {
+    const int flags = fcntl(s, F_GETFL, 0);
+    return flags >= 0 && fcntl(s, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+bool refusedByRights(int error) { return error == EPERM || error == EACCES; }
 
 }  // namespace
 
@@ -37,8 +50,7 @@ Socket openNonBlocking(bool& noDescriptor) {
     const int s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     noDescriptor = s < 0 && (errno == EMFILE || errno == ENFILE);
     if (s < 0) return kNoSocket;
-    const int flags = fcntl(s, F_GETFL, 0);
-    if (flags < 0 || fcntl(s, F_SETFL, flags | O_NONBLOCK) != 0) {
+    if (!setNonBlocking(s)) {
         ::close(s);
         return kNoSocket;
     }
@@ -105,6 +117,101 @@ bool close(Socket s) {
     ::close(asFd(s));
     return true;
 }
+
+IcmpOpen openIcmp(Socket& s, IcmpKind& kind, std::string& error) {
+    s = kNoSocket;
+    // A raw socket needs CAP_NET_RAW; a datagram ICMP socket needs a group
+    // in net.ipv4.ping_group_range.
+    int fd = ::socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    kind = IcmpKind::Raw;
+    const int rawError = fd < 0 ? errno : 0;
+    if (fd < 0) {
+        fd = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
+        kind = IcmpKind::Datagram;
+    }
+    if (fd < 0) {
+        const int datagramError = errno;
+        if (refusedByRights(rawError) &&
+            (refusedByRights(datagramError) || datagramError == EPROTONOSUPPORT)) {
+            return IcmpOpen::Refused;
+        }
+        error = std::strerror(datagramError);
+        return IcmpOpen::Failed;
+    }
+    const int on = 1;
+    if (!setNonBlocking(fd) || setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return IcmpOpen::Failed;
+    }
+    s = fd;
+    return IcmpOpen::Opened;
+}
+
+std::string icmpRefusedAdvice() {
+    return "the search needs an ICMP socket, and this process may open none: run pansetctl as "
+           "root or give it the CAP_NET_RAW privilege (setcap cap_net_raw+ep), or let its group "
+           "open ICMP datagram sockets with the sysctl net.ipv4.ping_group_range";
+}
+
+Transfer sendTo(Socket s, std::uint32_t address, const std::uint8_t* bytes, std::size_t count) {
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = address;
+    const ssize_t n = ::sendto(asFd(s), bytes, count, 0, reinterpret_cast<const sockaddr*>(&target),
+                               sizeof target);
+    if (n < 0) return wouldBlock() ? Transfer::WouldBlock : Transfer::Failed;
+    return Transfer::Done;
+}
+
+Transfer receiveFrom(Socket s, std::uint8_t* buffer, std::size_t capacity, std::size_t& received,
+                     std::uint32_t& from) {
+    sockaddr_in sender{};
+    socklen_t length = sizeof sender;
+    const ssize_t n =
+        ::recvfrom(asFd(s), buffer, capacity, 0, reinterpret_cast<sockaddr*>(&sender), &length);
+    if (n < 0) return wouldBlock() ? Transfer::WouldBlock : Transfer::Failed;
+    received = static_cast<std::size_t>(n);
+    from = sender.sin_addr.s_addr;
+    return Transfer::Done;
+}
+
+bool localNetworks(std::vector<LocalNetwork>& networks, std::string& error) {
+    networks.clear();
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+        const unsigned flags = entry->ifa_flags;
+        if ((flags & IFF_UP) == 0 || (flags & IFF_LOOPBACK) != 0 || (flags & IFF_BROADCAST) == 0)
+            continue;
+        if (entry->ifa_netmask == nullptr) continue;
+        const std::uint32_t address =
+            reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr;
+        const std::uint32_t mask =
+            reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr;
+        networks.push_back({address, address | ~mask});
+    }
+    freeifaddrs(list);
+    return true;
+}
+
+bool neighbours(std::vector<Neighbour>& rows, std::string& error) {
+    std::ifstream table("/proc/net/arp");
+    if (!table) {
+        error = "/proc/net/arp cannot be read";
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(table)),
+                           std::istreambuf_iterator<char>());
+    rows = parseArpTable(text);
+    return true;
+}
+
+std::uint16_t processIdentifier() { return static_cast<std::uint16_t>(getpid() & 0xFFFF); }
 
 }  // namespace sockets
 }  // namespace cli

@@ -1,12 +1,13 @@
 // The few socket calls in which POSIX sockets and Winsock differ, for the
-// command-line program's LAN library: its connect, write and read loops are
-// written once on top of them (socket_calls.cpp over POSIX,
-// socket_calls_win.cpp over Winsock).
+// command-line program's LAN library and its device search: the connect,
+// write and read loops and the search are written once on top of them
+// (socket_calls.cpp over POSIX, socket_calls_win.cpp over Winsock).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace panset {
 namespace cli {
@@ -48,6 +49,50 @@ Transfer send(Socket s, const std::uint8_t* bytes, std::size_t count, std::size_
 Transfer receive(Socket s, std::uint8_t* buffer, std::size_t capacity, std::size_t& received);
 
 bool close(Socket s);
+
+// ---- ICMP, the machine's networks and its neighbour table (the search) ----
+
+// What an ICMP socket hands over: a raw socket the whole IP datagram (its
+// header first) with the echo identifier as sent; a datagram ICMP socket
+// (Linux) the ICMP message alone, with the identifier replaced by the
+// socket's own and only the replies to that identifier.
+enum class IcmpKind { Raw, Datagram };
+enum class IcmpOpen { Opened, Refused, Failed };
+// A non-blocking ICMP socket allowed to send to broadcast addresses: a raw
+// one, else (Linux) a datagram one. Refused when the process may open
+// neither; Failed, with `error`, for any other reason.
+IcmpOpen openIcmp(Socket& s, IcmpKind& kind, std::string& error);
+// What the user can do about a refused ICMP socket, as one sentence.
+std::string icmpRefusedAdvice();
+
+// Sends one datagram to address (network byte order), port 0.
+Transfer sendTo(Socket s, std::uint32_t address, const std::uint8_t* bytes, std::size_t count);
+// Receives one datagram and its sender (network byte order).
+Transfer receiveFrom(Socket s, std::uint8_t* buffer, std::size_t capacity, std::size_t& received,
+                     std::uint32_t& from);
+
+// One IPv4 network of the machine: its own address and its broadcast
+// address, both in network byte order.
+struct LocalNetwork {
+    std::uint32_t address;
+    std::uint32_t broadcast;
+};
+// The machine's IPv4 networks that carry broadcasts, in the system's order;
+// loopback and links without broadcast are left out. False with `error`
+// when the system does not tell.
+bool localNetworks(std::vector<LocalNetwork>& networks, std::string& error);
+
+// One row of the IPv4 neighbour (address resolution) table with a complete
+// hardware address: the address (network byte order) and the hardware
+// address as MAC text ("FE:FF:FF:FF:00:02").
+struct Neighbour {
+    std::uint32_t address;
+    std::string mac;
+};
+bool neighbours(std::vector<Neighbour>& rows, std::string& error);
+
+// The low 16 bits of the process's id: the identifier of our echo requests.
+std::uint16_t processIdentifier();
 
 }  // namespace sockets
 }  // namespace cli

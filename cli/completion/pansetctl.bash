@@ -28,6 +28,7 @@ _pansetctl() {
         --model) COMPREPLY=($(compgen -W "PANSETA2 PANSETB2 PANSET PANSETB1 PANSETA1" -- "$cur")); return ;;
         --backup | -o | --output) COMPREPLY=($(compgen -d -- "$cur")); return ;;
         --targets-from) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+        --wait | --jobs | --timeout | --retries) COMPREPLY=(); return ;;
     esac
     if [[ $cur == -* ]]; then
         local options

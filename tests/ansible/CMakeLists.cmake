@@ -11,3 +11,17 @@ if(ANSIBLE_PLAYBOOK)
                      --work ${CMAKE_CURRENT_BINARY_DIR}/ansible-fleet)
     set_tests_properties(ansible.fleet_playbook PROPERTIES TIMEOUT 600 LABELS ansible)
 endif()
+
+# korvent.panset.panset_discover in network namespaces the test makes (as
+# root), on the small LAN of tests/cli/discover_lan.sh: a playbook builds an
+# inventory from the search; without an ICMP socket the task fails.
+if(ANSIBLE_PLAYBOOK)
+    add_test(NAME ansible.discover
+             COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/discover_lan.sh $<TARGET_FILE:simprinters>
+                     python3 ${CMAKE_CURRENT_SOURCE_DIR}/ansible/discover_test.py
+                     --pansetctl $<TARGET_FILE:pansetctl>
+                     --collections ${CMAKE_SOURCE_DIR}/ansible/collections
+                     --work ${CMAKE_CURRENT_BINARY_DIR}/ansible-discover)
+    set_tests_properties(ansible.discover PROPERTIES TIMEOUT 300 LABELS ansible
+                                                     SKIP_RETURN_CODE 77)
+endif()

@@ -299,13 +299,14 @@ class Fleet:
 
 
 def check_documentation(fleet):
-    """ansible-doc shows both modules with their options, examples and returns."""
-    modules = ["korvent.panset.panset_settings", "korvent.panset.panset_info"]
+    """ansible-doc shows every module with its options, examples and returns."""
+    modules = ["korvent.panset.panset_settings", "korvent.panset.panset_info",
+               "korvent.panset.panset_discover"]
     doc = subprocess.run(["ansible-doc"] + modules, env=fleet.environment(),
                          capture_output=True, text=True, timeout=60)
     check(doc.returncode == 0, "ansible-doc: %d %s" % (doc.returncode, doc.stderr))
     pages = doc.stdout.split("> KORVENT.PANSET.")[1:]
-    check(len(pages) == 2 and all("RETURN VALUES" in page and "EXAMPLES" in page and
+    check(len(pages) == len(modules) and all("RETURN VALUES" in page and "EXAMPLES" in page and
                                   "pansetctl_path" in page for page in pages),
           "ansible-doc shows no whole page of each module:\n%s" % doc.stdout)
 

@@ -19,3 +19,14 @@ find_program(CHROMIUM chromium REQUIRED)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/screenshots)
 target_compile_definitions(test_cli PRIVATE CHROMIUM_PATH="${CHROMIUM}"
                                             SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+
+# pansetctl discover in network namespaces the tests make (as root): the
+# search on a small LAN of simulated print servers, and the message of a
+# user who may open no ICMP socket.
+add_test(NAME discover.lan
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/discover_lan.sh $<TARGET_FILE:simprinters>
+                 python3 ${CMAKE_CURRENT_SOURCE_DIR}/cli/discover_test.py $<TARGET_FILE:pansetctl>)
+set_tests_properties(discover.lan PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+add_test(NAME discover.no_icmp
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cli/discover_no_icmp.sh $<TARGET_FILE:pansetctl>)
+set_tests_properties(discover.no_icmp PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)

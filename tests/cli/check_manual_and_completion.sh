@@ -21,4 +21,6 @@ offered=$(complete "")
     { echo "completion offers \"$offered\", the program has \"$commands\""; fail=1; }
 [ "$(complete apply --ch)" = "--check" ] || { echo "apply --ch does not complete to --check"; fail=1; }
 [ "$(complete read --format j)" = "json" ] || { echo "--format j does not complete to json"; fail=1; }
+[ "$(complete discover --w)" = "--wait" ] || { echo "discover --w does not complete to --wait"; fail=1; }
+[ -z "$(complete discover --wait "")" ] || { echo "discover --wait offers words, not a number"; fail=1; }
 exit $fail

@@ -4,8 +4,10 @@
 // printer's NVRAM goes to a dump file in the state folder, so that a test
 // (or a person) sees what a fleet run left in each printer. Silent
 // addresses take the bytes and never answer; an item can be refused, so
-// that a write is not taken whole. Runs until SIGTERM or SIGINT, or until
-// its lifetime has passed.
+// that a write is not taken whole. With --identify each address serves the
+// device service (TCP 9200) too, which pansetctl discover asks for the
+// device's identification. Runs until SIGTERM or SIGINT, or until its
+// lifetime has passed.
 #include <arpa/inet.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,6 +27,7 @@
 
 #include "cli/setting_views.h"
 #include "files/file_io.h"
+#include "tools/simprinters/device_service.h"
 #include "tools/simprinters/tcp_print_server.h"
 
 namespace panset {
@@ -137,6 +140,8 @@ int run(int argc, char** argv) {
     std::vector<std::string> ranges, silentRanges;
     std::string modelName = "PANSETA2", panelName = "LED", stateDir, firmware = "01A", refused;
     int port = 9100, lifetime = 3600;
+    bool identify = false;
+    std::string identification;
     app.add_option("ADDRESS", ranges,
                    "An address, or a range: 127.0.17.1-127.0.17.24 or 127.0.17.1-24");
     app.add_option("--silent", silentRanges,
@@ -151,6 +156,11 @@ int run(int argc, char** argv) {
     app.add_option("--state", stateDir,
                    "A folder for each printer's NVRAM dump (ADDRESS.nvram), written after "
                    "every conversation and taken up again at the next start");
+    app.add_flag("--identify", identify,
+                 "Serve the device service (TCP 9200) on every address too, answering the "
+                 "identification of the model's print server");
+    app.add_option("--identification", identification,
+                   "The identification the device service answers instead (implies --identify)");
     app.add_option("--lifetime", lifetime, "Seconds until the printers stop by themselves (3600)")
         ->check(CLI::Range(1, 7 * 24 * 3600));
     try {
@@ -213,6 +223,9 @@ int run(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     std::vector<std::unique_ptr<TcpPrintServer>> servers;
+    std::vector<std::unique_ptr<DeviceService>> services;
+    if (!identification.empty()) identify = true;
+    if (identification.empty()) identification = deviceIdentification(profile);
     int unbound = 0;
     for (const Printer& printer : printers) {
         TcpServerOptions options;
@@ -242,6 +255,15 @@ int run(int argc, char** argv) {
             });
         }
         servers.push_back(std::move(server));
+        if (!identify) continue;
+        auto service = std::make_unique<DeviceService>(printer.address, identification,
+                                                       lifetime * 1000 + kServerLifetimeMarginMs);
+        if (!service->listening()) {
+            std::cerr << "simprinters: " << printer.address << ":9200 cannot be bound\n";
+            ++unbound;
+            continue;
+        }
+        services.push_back(std::move(service));
     }
     if (unbound > 0) return 1;
     std::cout << "simprinters: " << servers.size() << " " << profile.programStem
@@ -255,6 +277,7 @@ int run(int argc, char** argv) {
         stoppedBy = sigtimedwait(&stopSignals, nullptr, &wait);
     } while (stoppedBy < 0 && errno == EINTR);
     servers.clear();  // each finishes its conversation and stops
+    services.clear();
     std::cerr << "simprinters: stopped"
               << (stoppedBy == SIGTERM  ? " by SIGTERM"
                   : stoppedBy == SIGINT ? " by SIGINT"

@@ -28,7 +28,7 @@ COMMON_ARGUMENT_SPEC = dict(
 EXIT_STATUS_MEANINGS = {
     0: "success",
     1: "differences found, or the printer refused something",
-    2: "a usage or input error",
+    2: "a usage or input error, or a search that could not run",
     3: "the printer was not reached, did not answer or did not answer completely",
     130: "stopped by Ctrl-C",
     143: "stopped by SIGTERM",
@@ -42,10 +42,11 @@ def exit_status_meaning(rc):
     return EXIT_STATUS_MEANINGS.get(rc, "an exit status pansetctl does not give")
 
 
-def pansetctl_command(module):
+def pansetctl_command(module, who=None):
     """The program to run: the pansetctl_path option, or pansetctl on PATH.
-    The task fails when there is none."""
-    target = module.params["target"]
+    The task fails when there is none, its message starting with ``who`` (by
+    default the module's target)."""
+    target = who or module.params["target"]
     path = module.params["pansetctl_path"]
     if not path:
         path = module.get_bin_path("pansetctl")
@@ -72,8 +73,8 @@ def common_options(module):
 class PansetctlRun(object):
     """One run of pansetctl: its command line, exit status and output."""
 
-    def __init__(self, module, arguments):
-        self.cmd = [pansetctl_command(module)] + arguments
+    def __init__(self, module, arguments, who=None):
+        self.cmd = [pansetctl_command(module, who)] + arguments
         self.rc, self.stdout, self.stderr = module.run_command(self.cmd)
 
     def document(self):
