@@ -767,34 +767,35 @@ std::string targetKinds() {
     return text;
 }
 
-int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::ostream& out,
-               std::ostream& err, const RunSettings& settings) {
-    Io io{in, out, err, settings.terminal, settings.outputGone, std::max(1, settings.pauseDivisor)};
-    CLI::App app{"pansetctl: read, compare, edit and write the menu settings of Korvent printers",
-                 "pansetctl"};
-    app.require_subcommand(1);
-    app.set_version_flag("--version", std::string("pansetctl ") + PANSETCTL_VERSION);
-    app.footer(
-        targetKinds() +
-        "Results go to the standard output (a table, or JSON with --format json: an\n"
-        "object with \"schema\" 1, \"command\", \"status\" and, for printers, \"printers\":\n"
-        "target, model, result, status, reason, seconds, items); messages and progress\n"
-        "go to the standard error.\n"
-        "Exit status: 0 success, 1 differences found or a printer refused something\n"
-        "(a value, or a conversation as a printer of another model), 2 usage or input\n"
-        "errors (or a search without an ICMP socket), 3 a printer not reached or its\n"
-        "settings not read completely (or a device found that did not identify itself);\n"
-        "130 or 143 after Ctrl-C or SIGTERM (running conversations are closed first).");
-    app.set_help_all_flag("--help-all", "Every command's help");
+// The command line being declared: the options every command writes into,
+// and for each command its parser and what runs it.
+class CommandLine {
+  public:
+    using Runner = std::function<int(const Io&, const JobOptions&)>;
 
-    Args args;
-    const auto formats = CLI::IsMember({"table", "json"});
-    std::string targetHelp = "lan:ADDRESS or lan:ADDRESS:PORT";
-    if (deviceTargetsAvailable()) targetHelp += ", device:PATH";
-    if (queueTargetsAvailable()) targetHelp += ", cups:QUEUE";
-    if (spoolerTargetsAvailable()) targetHelp += ", printer:NAME";
-    targetHelp += " (see TARGET below)";
-    auto fleetOptions = [&](CLI::App* command, bool html = false) {
+    CommandLine()
+        : app{"pansetctl: read, compare, edit and write the menu settings of Korvent printers",
+              "pansetctl"} {
+        targetHelp = "lan:ADDRESS or lan:ADDRESS:PORT";
+        if (deviceTargetsAvailable()) targetHelp += ", device:PATH";
+        if (queueTargetsAvailable()) targetHelp += ", cups:QUEUE";
+        if (spoolerTargetsAvailable()) targetHelp += ", printer:NAME";
+        targetHelp += " (see TARGET below)";
+    }
+
+    CLI::App* command(const std::string& name, const std::string& description, Runner run) {
+        CLI::App* parser = app.add_subcommand(name, description);
+        commands.push_back({parser, std::move(run)});
+        return parser;
+    }
+
+    void formatOption(CLI::App* command) {
+        command->add_option("--format", args.format, "table or json")
+            ->check(CLI::IsMember({"table", "json"}));
+    }
+
+    // The options of a command that talks to several printers at once.
+    void fleetOptions(CLI::App* command, bool html = false) {
         command
             ->add_option("--jobs", args.jobs,
                          "Printers at a time (default: all, up to " +
@@ -814,48 +815,86 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
             command->add_option("--format", args.format, "table, json or html")
                 ->check(CLI::IsMember({"table", "json", "html"}));
         } else {
-            command->add_option("--format", args.format, "table or json")->check(formats);
+            formatOption(command);
         }
-    };
+    }
 
-    auto* models = app.add_subcommand("models",
-                                      "The five models, their programs, file "
-                                      "extensions and item counts");
-    models->add_option("--format", args.format, "table or json")->check(formats);
+    CLI::App app;
+    Args args;
+    std::string targetHelp;
+    std::vector<std::pair<CLI::App*, Runner>> commands;
+};
 
-    auto* read = app.add_subcommand("read", "Read printers' settings (the start-up read)");
-    read->add_option("TARGET", args.targets, targetHelp);
+void addModels(CommandLine& line) {
+    const Args& args = line.args;
+    auto* models =
+        line.command("models", "The five models, their programs, file extensions and item counts",
+                     [&](const Io& io, const JobOptions&) { return runModels(io, args); });
+    line.formatOption(models);
+}
+
+void addRead(CommandLine& line) {
+    Args& args = line.args;
+    CLI::App* read = line.command("read", "Read printers' settings (the start-up read)", nullptr);
+    read->add_option("TARGET", args.targets, line.targetHelp);
     auto* output = read->add_option(
         "-o,--output", args.outputFile,
         "Write a setting file of the printer's model (extension added when absent); with "
         "several printers, a folder for their files");
     read->add_option("--model", args.model, "The model to expect (default: the printer's answer)");
-    fleetOptions(read);
+    line.fleetOptions(read);
+    // What runs it asks whether -o was given at all.
+    line.commands.back().second = [&args, output](const Io& io, const JobOptions& options) {
+        return runRead(io, args, options, output->count() > 0);
+    };
+}
 
-    auto* show = app.add_subcommand("show", "Show a setting file page by page");
+void addShow(CommandLine& line) {
+    Args& args = line.args;
+    auto* show = line.command(
+        "show", "Show a setting file page by page",
+        [&](const Io& io, const JobOptions& options) { return runShow(io, args, options); });
     show->add_option("FILE", args.file, "A setting file")->required();
-    show->add_option("--format", args.format, "table or json")->check(formats);
+    line.formatOption(show);
     show->add_option("--model", args.model, "The model when the extension does not say");
+}
 
-    auto* diff = app.add_subcommand("diff",
-                                    "The items that differ between A and B, or between A and "
-                                    "each printer (exit 1 when any differ)");
+void addDiff(CommandLine& line) {
+    Args& args = line.args;
+    auto* diff = line.command("diff",
+                              "The items that differ between A and B, or between A and each "
+                              "printer (exit 1 when any differ)",
+                              [&](const Io& io, const JobOptions& options) {
+                                  if (args.targets.empty() && args.targetsFrom.empty())
+                                      throw InputError{"diff needs B: a setting file or TARGETs"};
+                                  return runDiff(io, args, options);
+                              });
     diff->add_option("A", args.left, "A setting file or a TARGET")->required();
     diff->add_option("B", args.targets, "A setting file or TARGETs");
     diff->add_option("--model", args.model, "The model of files and printers");
-    fleetOptions(diff);
+    line.fleetOptions(diff);
+}
 
-    auto* set = app.add_subcommand("set", "Change items of a setting file with the pages' rules");
+void addSet(CommandLine& line) {
+    Args& args = line.args;
+    auto* set = line.command(
+        "set", "Change items of a setting file with the pages' rules",
+        [&](const Io& io, const JobOptions& options) { return runSet(io, args, options); });
     set->add_option("FILE", args.file, "A setting file")->required();
     set->add_option("ITEM=VALUE", args.assignments,
                     "An item (ITEM or PAGE.ITEM, e.g. MENU2.FONT) and its new value")
         ->required();
     set->add_option("--model", args.model, "The model when the extension does not say");
-    set->add_option("--format", args.format, "table or json")->check(formats);
+    line.formatOption(set);
+}
 
-    auto* apply = app.add_subcommand("apply", "Write a setting file to printers (Transferring)");
+void addApply(CommandLine& line) {
+    Args& args = line.args;
+    auto* apply = line.command(
+        "apply", "Write a setting file to printers (Transferring)",
+        [&](const Io& io, const JobOptions& options) { return runApply(io, args, options); });
     apply->add_option("FILE", args.file, "A setting file")->required();
-    apply->add_option("TARGET", args.targets, targetHelp);
+    apply->add_option("TARGET", args.targets, line.targetHelp);
     apply->add_flag("--verify", args.verify,
                     "Read every printer back and report what it did not take");
     apply->add_flag("--check", args.check,
@@ -863,47 +902,81 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
     apply->add_option("--backup", args.backupDir,
                       "Save each printer's settings in this folder before writing to it");
     apply->add_option("--model", args.model, "The model when the extension does not say");
-    fleetOptions(apply);
+    line.fleetOptions(apply);
+}
 
-    auto* audit = app.add_subcommand(
-        "audit", "Read every printer and compare it with golden settings (exit 1 when any drifts)");
+void addAudit(CommandLine& line) {
+    Args& args = line.args;
+    auto* audit = line.command(
+        "audit", "Read every printer and compare it with golden settings (exit 1 when any drifts)",
+        [&](const Io& io, const JobOptions& options) { return runAudit(io, args, options); });
     audit->add_option("GOLDEN", args.file, "A setting file or settings document")->required();
-    audit->add_option("TARGET", args.targets, targetHelp);
+    audit->add_option("TARGET", args.targets, line.targetHelp);
     audit->add_option("-o,--output", args.outputFile, "Write the report to this file");
     audit->add_option("--model", args.model, "The model when the extension does not say");
-    fleetOptions(audit, true);
+    line.fleetOptions(audit, true);
+}
 
-    auto* defaulting =
-        app.add_subcommand("default", "Return printers to their defaults (Defaulting)");
-    defaulting->add_option("TARGET", args.targets, targetHelp);
-    defaulting->add_option("--model", args.model, "The model to expect");
-    fleetOptions(defaulting);
+// default and print-list: a write after the start-up read, and nothing else.
+void addPrinterCommand(CommandLine& line, const std::string& name, const std::string& description,
+                       JobResult (*job)(const Target&, const JobOptions&, const LineSink&)) {
+    Args& args = line.args;
+    auto* command = line.command(
+        name, description, [&args, name, job](const Io& io, const JobOptions& options) {
+            const FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {
+                return job(t, options, say);
+            });
+            printFleet(io, name, run, args.format);
+            return run.status;
+        });
+    command->add_option("TARGET", args.targets, line.targetHelp);
+    command->add_option("--model", args.model, "The model to expect");
+    line.fleetOptions(command);
+}
 
-    auto* listing = app.add_subcommand("print-list", "Have printers print their settings list");
-    listing->add_option("TARGET", args.targets, targetHelp);
-    listing->add_option("--model", args.model, "The model to expect");
-    fleetOptions(listing);
+int runTargets(const Io& io, const Args& args) {
+    std::vector<ReachablePrinter> printers;
+    std::string error;
+    if (!listReachablePrinters(printers, error)) throw InputError{error, kUnreachable};
+    nlohmann::json list = nlohmann::json::array();
+    for (const ReachablePrinter& printer : printers) {
+        if (args.format == "json") {
+            list.push_back({{"target", printer.target}, {"device", printer.device}});
+        } else {
+            io.out << printer.target << "\t" << printer.device << "\n";
+        }
+    }
+    if (args.format == "json") io.out << list.dump(2) << "\n";
+    return kOk;
+}
 
-    auto* listTargets = app.add_subcommand(
-        "targets", "The printers this machine reaches without a search, as targets");
-    listTargets->add_option("--format", args.format, "table or json")->check(formats);
-    listTargets->footer(
+void addTargets(CommandLine& line) {
+    const Args& args = line.args;
+    auto* targets =
+        line.command("targets", "The printers this machine reaches without a search, as targets",
+                     [&](const Io& io, const JobOptions&) { return runTargets(io, args); });
+    line.formatOption(targets);
+    targets->footer(
         "Lists the CUPS queues whose device is a socket:// address or a printer's device\n"
         "file (Linux), or the spooler's printers of the five models (Windows).\n"
         "table: one line per printer, the target and its device separated by a tab, no\n"
         "heading, so that the first field feeds the other commands:\n"
         "  pansetctl targets | cut -f1 | xargs -d '\\n' pansetctl print-list\n"
         "json: an array of {\"target\": ..., \"device\": ...}.");
+}
 
-    auto* discover = app.add_subcommand(
-        "discover", "Find the print servers on this machine's networks (device search)");
+void addDiscover(CommandLine& line) {
+    Args& args = line.args;
+    auto* discover = line.command(
+        "discover", "Find the print servers on this machine's networks (device search)",
+        [&](const Io& io, const JobOptions&) { return runDiscover(io, args); });
     discover
         ->add_option("--wait", args.waitSeconds,
                      "Seconds to wait for answers to the search before the neighbour table is "
                      "read (default " +
                          std::to_string(nplink::kDefaultTime) + ")")
         ->check(CLI::Range(0, 3600));
-    discover->add_option("--format", args.format, "table or json")->check(formats);
+    line.formatOption(discover);
     discover->footer(
         "Sends an ICMP echo to the broadcast address of every IPv4 network of the\n"
         "machine, reads the neighbour table, verifies with an echo each neighbour whose\n"
@@ -919,6 +992,40 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
         "identification and printer (the model it names) besides the usual fields.\n"
         "Exit status: 0 the search ran (also when it found nothing), 3 a device did\n"
         "not tell what it is, 2 the search could not run (no ICMP socket).");
+}
+
+int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::ostream& out,
+               std::ostream& err, const RunSettings& settings) {
+    const Io io{
+        in, out, err, settings.terminal, settings.outputGone, std::max(1, settings.pauseDivisor)};
+    CommandLine line;
+    CLI::App& app = line.app;
+    app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("pansetctl ") + PANSETCTL_VERSION);
+    app.footer(
+        targetKinds() +
+        "Results go to the standard output (a table, or JSON with --format json: an\n"
+        "object with \"schema\" 1, \"command\", \"status\" and, for printers, \"printers\":\n"
+        "target, model, result, status, reason, seconds, items); messages and progress\n"
+        "go to the standard error.\n"
+        "Exit status: 0 success, 1 differences found or a printer refused something\n"
+        "(a value, or a conversation as a printer of another model), 2 usage or input\n"
+        "errors (or a search without an ICMP socket), 3 a printer not reached or its\n"
+        "settings not read completely (or a device found that did not identify itself);\n"
+        "130 or 143 after Ctrl-C or SIGTERM (running conversations are closed first).");
+    app.set_help_all_flag("--help-all", "Every command's help");
+    addModels(line);
+    addRead(line);
+    addShow(line);
+    addDiff(line);
+    addSet(line);
+    addApply(line);
+    addAudit(line);
+    addPrinterCommand(line, "default", "Return printers to their defaults (Defaulting)",
+                      defaultPrinter);
+    addPrinterCommand(line, "print-list", "Have printers print their settings list", printList);
+    addTargets(line);
+    addDiscover(line);
 
     std::vector<std::string> argvText{"pansetctl"};
     argvText.insert(argvText.end(), argsIn.begin(), argsIn.end());
@@ -932,42 +1039,9 @@ int runCommand(const std::vector<std::string>& argsIn, std::istream& in, std::os
     }
 
     try {
-        const JobOptions options = jobOptions(args, settings);
-        if (listTargets->parsed()) {
-            std::vector<ReachablePrinter> printers;
-            std::string error;
-            if (!listReachablePrinters(printers, error)) throw InputError{error, kUnreachable};
-            nlohmann::json list = nlohmann::json::array();
-            for (const ReachablePrinter& printer : printers) {
-                if (args.format == "json") {
-                    list.push_back({{"target", printer.target}, {"device", printer.device}});
-                } else {
-                    io.out << printer.target << "\t" << printer.device << "\n";
-                }
-            }
-            if (args.format == "json") io.out << list.dump(2) << "\n";
-            return kOk;
-        }
-
-        if (models->parsed()) return runModels(io, args);
-        if (discover->parsed()) return runDiscover(io, args);
-        if (read->parsed()) return runRead(io, args, options, output->count() > 0);
-        if (show->parsed()) return runShow(io, args, options);
-        if (diff->parsed()) {
-            if (args.targets.empty() && args.targetsFrom.empty())
-                throw InputError{"diff needs B: a setting file or TARGETs"};
-            return runDiff(io, args, options);
-        }
-        if (set->parsed()) return runSet(io, args, options);
-        if (apply->parsed()) return runApply(io, args, options);
-        if (audit->parsed()) return runAudit(io, args, options);
-        if (defaulting->parsed() || listing->parsed()) {
-            const bool list = listing->parsed();
-            const FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {
-                return list ? printList(t, options, say) : defaultPrinter(t, options, say);
-            });
-            printFleet(io, list ? "print-list" : "default", run, args.format);
-            return run.status;
+        const JobOptions options = jobOptions(line.args, settings);
+        for (const auto& [parser, run] : line.commands) {
+            if (parser->parsed()) return run(io, options);
         }
     } catch (const InputError& e) {
         err << "pansetctl: " << e.message << "\n";
