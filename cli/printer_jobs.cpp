@@ -531,8 +531,7 @@ std::vector<ItemChange> changesFor(const SettingCatalogue& catalogue, const Sett
                                    const SettingValues& have, const RuleContext& rules) {
     std::vector<ItemChange> changes;
     for (const SettingItem* item : catalogue.wireItems()) {
-        if (!holds(item->sentWhen, catalogue, *item, wanted, rules)) continue;
-        const OptionText* want = catalogue.optionText(item->valueIndex, wanted, rules.panel);
+        const OptionText* want = sentText(catalogue, *item, wanted, rules);
         if (want == nullptr) continue;  // never sent
         const OptionText* got = catalogue.optionText(item->valueIndex, have, rules.panel);
         if (got != nullptr && *got == *want) continue;

@@ -39,8 +39,6 @@ struct FileKind {
 };
 std::optional<FileKind> fileKindOf(const std::string& path);
 
-const char* pageName(PageId page);
-
 // The value of an item as shown: its option text without trailing blanks,
 // or nothing when the byte has no entry in the item's current list.
 std::optional<std::string> valueText(const ValueSet& set, const SettingItem& item);

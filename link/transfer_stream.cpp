@@ -23,11 +23,8 @@ std::string transferStream(const ModelProfile& profile, const SettingValues& val
     const SettingCatalogue& catalogue = *profile.catalogue;
     const std::vector<const SettingItem*> items = catalogue.wireItems();
 
-    // The value text of a line that is sent; nullptr when the rule holds the
-    // line back or the byte has no entry (the printer keeps its own value).
-    auto lineValue = [&](const SettingItem& item) -> const OptionText* {
-        if (!holds(item.sentWhen, catalogue, item, values, context)) return nullptr;
-        return catalogue.optionText(item.valueIndex, values, context.panel);
+    auto lineValue = [&](const SettingItem& item) {
+        return sentText(catalogue, item, values, context);
     };
 
     std::string out;

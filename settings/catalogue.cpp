@@ -6,6 +6,22 @@
 
 namespace panset {
 
+std::string pageName(PageId page) {
+    switch (page) {
+        case PageId::Menu1:
+            return "MENU1";
+        case PageId::Menu2:
+            return "MENU2";
+        case PageId::Hardware:
+            return "HARDWARE";
+        case PageId::Adjust:
+            return "ADJUST";
+        case PageId::Config:
+            return "CONFIG";
+    }
+    return "";
+}
+
 OptionText padOption(const std::string& text) {
     if (text.size() > kOptionTextLength) {
         throw std::logic_error("option text longer than seven characters: " + text);
@@ -33,6 +49,13 @@ SettingCatalogue::SettingCatalogue(std::vector<SettingItem> items,
 const SettingItem* SettingCatalogue::itemByCombo(int comboId) const {
     for (const SettingItem& entry : items_) {
         if (entry.comboId == comboId) return &entry;
+    }
+    return nullptr;
+}
+
+const SettingItem* SettingCatalogue::findOnPage(PageId page, const std::string& name) const {
+    for (const SettingItem& entry : items_) {
+        if (entry.page == page && entry.name == name) return &entry;
     }
     return nullptr;
 }

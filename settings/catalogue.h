@@ -16,6 +16,10 @@ namespace panset {
 enum class PageId : std::uint8_t { Menu1 = 0, Menu2 = 1, Hardware = 2, Adjust = 3, Config = 4 };
 constexpr int kPageCount = 5;
 
+// The page's name as its tab and the printer's panel show it: "MENU1",
+// "HARDWARE" ...
+std::string pageName(PageId page);
+
 // The EMULATE value of a menu page picks some option lists.
 enum class Emulation : std::uint8_t { Dpl24cPlus = 0, Xl24e = 1, EscP2 = 2 };
 constexpr int kEmulationCount = 3;
@@ -72,6 +76,10 @@ struct SettingItem {
     Condition sentWhen = always();
     Condition emptyLineBefore = never();
     LinePlace linePlace = LinePlace::InGroup;
+    // Where the page places the item beyond the grid, and when a setting
+    // file holding it is refused for the connected printer.
+    PageRole pageRole = PageRole::Plain;
+    FileRefusal fileRefusal = {};
 };
 
 struct WireGroupInfo {
@@ -89,6 +97,8 @@ class SettingCatalogue {
     int itemCount() const { return static_cast<int>(items_.size()); }
     const SettingItem& item(int valueIndex) const { return items_.at(valueIndex); }
     const SettingItem* itemByCombo(int comboId) const;
+    // The item of that name on the page, or nullptr.
+    const SettingItem* findOnPage(PageId page, const std::string& name) const;
     const std::vector<SettingItem>& items() const { return items_; }
 
     // Items of one page in the order the page lists them.
@@ -145,6 +155,17 @@ struct RuleContext {
 // Whether `condition` holds for `item` of the catalogue at the values `v`.
 bool holds(const Condition& condition, const SettingCatalogue& catalogue, const SettingItem& item,
            const SettingValues& v, const RuleContext& context);
+
+// Whether a setting file with the values `v` is refused for the printer of
+// `context` because of `item`.
+bool refusesFile(const FileRefusal& refusal, const SettingCatalogue& catalogue,
+                 const SettingItem& item, const SettingValues& v, const RuleContext& context);
+
+// The option text of the item's line in the transfer stream, or nullptr
+// when the line is not sent: its rule holds it back, or its byte has no
+// entry in its current list (the printer keeps its own value).
+const OptionText* sentText(const SettingCatalogue& catalogue, const SettingItem& item,
+                           const SettingValues& v, const RuleContext& context);
 
 // The item-error message naming `itemName`.
 std::string itemErrorMessage(const std::string& itemName);

@@ -1,18 +1,13 @@
 #include "settings/catalogue.h"
 
+#include <algorithm>
+
 namespace panset {
 
 namespace {
 
 constexpr int kLineEntry = 14;            // "LINE   " among the 15 lengths
 constexpr int kLineEntryUnderEscP2 = 37;  // ... among the 38 lengths
-
-const SettingItem* findOnPage(const SettingCatalogue& catalogue, PageId page, const char* name) {
-    for (const SettingItem& entry : catalogue.items()) {
-        if (entry.page == page && entry.name == name) return &entry;
-    }
-    return nullptr;
-}
 
 // The option text an item's byte shows, or nullptr when it shows none.
 const OptionText* shownText(const SettingCatalogue& catalogue, const SettingItem* entry,
@@ -51,10 +46,10 @@ bool holds(const Condition& condition, const SettingCatalogue& catalogue, const 
         case Rule::EmulationIsNot:
             return emulationOf(item, v) != condition.emulation;
         case Rule::PageLengthShowsLine:
-            return shows(catalogue, findOnPage(catalogue, item.page, kPageLengthItem), v,
+            return shows(catalogue, catalogue.findOnPage(item.page, kPageLengthItem), v,
                          context.panel, kPageLengthInLines);
         case Rule::PageLengthHoldsLine: {
-            const SettingItem* length = findOnPage(catalogue, item.page, kPageLengthItem);
+            const SettingItem* length = catalogue.findOnPage(item.page, kPageLengthItem);
             if (length == nullptr || static_cast<std::size_t>(length->valueIndex) >= v.size()) {
                 return false;
             }
@@ -62,11 +57,21 @@ bool holds(const Condition& condition, const SettingCatalogue& catalogue, const 
             const bool escP2 = emulationOf(item, v) == static_cast<int>(Emulation::EscP2);
             return held == kLineEntry || (escP2 && held == kLineEntryUnderEscP2);
         }
+        case Rule::PageLengthAtLine: {
+            const SettingItem* length = catalogue.findOnPage(item.page, kPageLengthItem);
+            if (length == nullptr || static_cast<std::size_t>(length->valueIndex) >= v.size()) {
+                return false;
+            }
+            const int emulation = emulationOf(*length, v);
+            if (emulation < 0) return false;
+            const bool escP2 = emulation == static_cast<int>(Emulation::EscP2);
+            return v[length->valueIndex] == (escP2 ? kLineEntryUnderEscP2 : kLineEntry);
+        }
         case Rule::ConfigShows:
-            return shows(catalogue, findOnPage(catalogue, PageId::Config, condition.item), v,
+            return shows(catalogue, catalogue.findOnPage(PageId::Config, condition.item), v,
                          context.panel, condition.text);
         case Rule::ConfigShowsNot:
-            return !shows(catalogue, findOnPage(catalogue, PageId::Config, condition.item), v,
+            return !shows(catalogue, catalogue.findOnPage(PageId::Config, condition.item), v,
                           context.panel, condition.text);
         case Rule::ModelCodeIs:
             return context.modelCode == condition.modelCodes[0];
@@ -78,8 +83,28 @@ bool holds(const Condition& condition, const SettingCatalogue& catalogue, const 
         case Rule::NotModelBelowFirmware:
             return !(modelIsOneOf(condition, context.modelCode) &&
                      context.firmwareLevel < condition.firmwareLevel);
+        case Rule::ModelBelowFirmware:
+            return context.modelCode == condition.modelCodes[0] &&
+                   context.firmwareLevel < condition.firmwareLevel;
+        case Rule::ValueIs:
+            return static_cast<std::size_t>(item.valueIndex) < v.size() &&
+                   v[item.valueIndex] == condition.value;
     }
     return false;
+}
+
+bool refusesFile(const FileRefusal& refusal, const SettingCatalogue& catalogue,
+                 const SettingItem& item, const SettingValues& v, const RuleContext& context) {
+    const bool printerNamed = std::any_of(
+        refusal.printers.begin(), refusal.printers.end(),
+        [&](const Condition& printer) { return holds(printer, catalogue, item, v, context); });
+    return printerNamed && holds(refusal.values, catalogue, item, v, context);
+}
+
+const OptionText* sentText(const SettingCatalogue& catalogue, const SettingItem& item,
+                           const SettingValues& v, const RuleContext& context) {
+    if (!holds(item.sentWhen, catalogue, item, v, context)) return nullptr;
+    return catalogue.optionText(item.valueIndex, v, context.panel);
 }
 
 }  // namespace panset
