@@ -127,7 +127,7 @@ class SteadyClock : public Clock {
 // a failure; nothing waits for an answer.
 class ConsoleUi : public ConversationUi {
   public:
-    void showMessage(const std::string& text, int, int) override {
+    void showMessage(const std::string& text, int) override {
         std::string line = text;
         for (char& c : line) {
             if (c == '\n') c = ' ';

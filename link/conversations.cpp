@@ -117,7 +117,7 @@ Opening openLink(ConversationContext& c, ConnectionKind kind, OpenLink& open, Bu
     std::string failure;
     if (!link.start(failure)) {
         notice.remove();
-        c.ui.showMessage(failure, IDI_PRINTER_ERROR, 0);
+        c.ui.showMessage(failure, IDI_PRINTER_ERROR);
         return Opening::Ended;
     }
     open.hold(link);
@@ -197,7 +197,7 @@ ReadResult readSettings(ReadRequest request, ConversationContext& c) {
             notice.remove();
             if (!exitInQuery) link->send(kExitToken);
             link.close();
-            c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING, 0);
+            c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING);
             return ReadResult::Failed;
         }
     }
@@ -210,7 +210,7 @@ ReadResult readSettings(ReadRequest request, ConversationContext& c) {
                         c.panel};
     const DecodeResult decoded = decodeAnswer(
         reply, request, profile, c.state.printer.modelCode, target, [&](const SettingItem& item) {
-            c.ui.showMessage(itemErrorText(item), IDI_PRINTER_INFORMATION, item.itemErrorCode);
+            c.ui.showMessage(itemErrorText(catalogue, item), IDI_PRINTER_INFORMATION);
         });
 
     if (decoded.otherModel) {
@@ -226,7 +226,7 @@ ReadResult readSettings(ReadRequest request, ConversationContext& c) {
             if (kind == ConnectionKind::Lan && !exitInQuery) c.clock.sleep(kAfterExitMs);
         }
         notice.remove();
-        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING, 0);
+        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING);
         return ReadResult::Failed;
     }
 
@@ -242,7 +242,7 @@ ReadResult readSettings(ReadRequest request, ConversationContext& c) {
     cursor.restore();
     if (!exitSent) {
         c.state.lastExchangeFailed = true;
-        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING, 0);
+        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING);
         return ReadResult::Failed;
     }
     c.state.lastExchangeFailed = false;

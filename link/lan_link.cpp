@@ -66,7 +66,7 @@ bool LanLink::send(const std::string& bytes) {
         port_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (!written) {
         library_.getError(port_);
-        ui_.showMessage(kLanSendFailure, IDI_PRINTER_ERROR, 0);
+        ui_.showMessage(kLanSendFailure, IDI_PRINTER_ERROR);
     }
     clock_.sleep(kAfterLanSendMs);
     return written;
@@ -84,7 +84,7 @@ bool LanLink::receive(Bytes& reply) {
     }
     reply.clear();
     library_.getError(port_);
-    ui_.showMessage(kLanReceiveFailure, IDI_PRINTER_ERROR, 0);
+    ui_.showMessage(kLanReceiveFailure, IDI_PRINTER_ERROR);
     clock_.sleep(kAfterLanReceiveMs);
     return false;
 }
@@ -97,7 +97,7 @@ void LanLink::end() {
     if (released) released = library_.cleanup();
     // The library is unloaded whatever else failed.
     const bool unloaded = library_.unload();
-    if (!released || !unloaded) ui_.showMessage(kLanReleaseFailure, IDI_PRINTER_ERROR, 0);
+    if (!released || !unloaded) ui_.showMessage(kLanReleaseFailure, IDI_PRINTER_ERROR);
 }
 
 }  // namespace panset

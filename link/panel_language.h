@@ -133,8 +133,4 @@ using TransferContext = RuleContext;
 std::string transferStream(const ModelProfile& profile, const SettingValues& values,
                            const TransferContext& context);
 
-// The text of the item-error message for an item (the names of the
-// catalogue's error list replace it when the code lies in its range).
-std::string itemErrorText(const SettingItem& item);
-
 }  // namespace panset

@@ -147,23 +147,16 @@ const std::string* SettingCatalogue::itemErrorName(int code) const {
     return &errorNames_[slot];
 }
 
-std::string itemErrorMessage(const std::string& itemName) {
+std::string itemErrorText(const SettingCatalogue& catalogue, const SettingItem& item) {
+    const std::string* listed = catalogue.itemErrorName(item.itemErrorCode);
     std::string message =
         "The incorrect data was received from the printer\nin the following items. Upload it "
         "again.\n\n";
-    message += itemName;
+    message += listed != nullptr ? *listed : item.name;
     message += "\n\nConfirm no print data from other applications, and turn on the printer again.";
-    return message;
-}
-
-std::string composeItemErrorText(const SettingCatalogue& catalogue, int itemErrorCode,
-                                 const std::string& text) {
-    const std::string* name = catalogue.itemErrorName(itemErrorCode);
-    if (name == nullptr) return text;
-    std::string composed = itemErrorMessage(*name);
     constexpr std::size_t kLimit = 511;  // a 512-byte buffer with its terminator
-    if (composed.size() > kLimit) composed.resize(kLimit);
-    return composed;
+    if (message.size() > kLimit) message.resize(kLimit);
+    return message;
 }
 
 }  // namespace panset

@@ -63,7 +63,7 @@ struct SettingItem {
     WireGroup group;            // group the item is read in
     std::string wireLabel;      // item label in answers, 8 characters ("EMULATE ")
     std::string transferLabel;  // label token in the transfer stream ("EMULATE:", "STATUS:")
-    int itemErrorCode;          // code passed to ShowMessage when a received value is refused
+    int itemErrorCode;          // names the item in the message when a received value is refused
     int emulateIndex;           // valueIndex of the EMULATE item of the item's menu, or -1
     // The page enables the item and its label exactly when `enabledWhen`
     // holds; with `onlyDisables` a refresh disables it but never enables it
@@ -167,12 +167,10 @@ bool refusesFile(const FileRefusal& refusal, const SettingCatalogue& catalogue,
 const OptionText* sentText(const SettingCatalogue& catalogue, const SettingItem& item,
                            const SettingValues& v, const RuleContext& context);
 
-// The item-error message naming `itemName`.
-std::string itemErrorMessage(const std::string& itemName);
-
-// The composed item-error text of ShowMessage, at most 511 characters; the
-// text unchanged when the code names no item of the catalogue.
-std::string composeItemErrorText(const SettingCatalogue& catalogue, int itemErrorCode,
-                                 const std::string& text);
+// The message that a value of `item` received from the printer was
+// refused: it names the item as the catalogue's error list spells it for
+// the item's code, or by the item's own name where the list has none; at
+// most 511 characters.
+std::string itemErrorText(const SettingCatalogue& catalogue, const SettingItem& item);
 
 }  // namespace panset

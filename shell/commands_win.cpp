@@ -17,8 +17,8 @@ class WindowsUi : public ConversationUi {
     WindowsUi(const WindowsUi&) = delete;
     WindowsUi& operator=(const WindowsUi&) = delete;
 
-    void showMessage(const std::string& text, int icon, int itemErrorCode) override {
-        ShowMessage(MB_OK, text.c_str(), icon, itemErrorCode, owner_);
+    void showMessage(const std::string& text, int icon) override {
+        ShowMessage(MB_OK, text.c_str(), icon, owner_);
     }
     bool confirm(const std::string& question) override {
         return MessageBoxA(owner_, question.c_str(), caption(), MB_OKCANCEL | MB_ICONQUESTION) ==

@@ -150,7 +150,7 @@ void versionCommand() {
     ShellWindows& w = shellWindows();
     w.savedFocus = GetFocus();
     const std::string text = versionText(currentProfile());
-    ShowMessage(MB_OK, text.c_str(), IDI_PROGRAM, 0, w.mainWindow);
+    ShowMessage(MB_OK, text.c_str(), IDI_PROGRAM, w.mainWindow);
     RestoreSavedFocus();
 }
 

@@ -190,7 +190,7 @@ void choosePrinter(HWND dialog) {
         SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (row < 0 || static_cast<std::size_t>(row) >= g_dialog.listed.size()) {
         HWND focus = GetFocus();
-        ShowMessage(MB_OK, kTextNotSelected, IDI_PRINTER_WARNING, 0, MainWindow());
+        ShowMessage(MB_OK, kTextNotSelected, IDI_PRINTER_WARNING, MainWindow());
         if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
         return;
     }
@@ -278,7 +278,7 @@ Readiness CheckPrinterReady() {
     const int refresh = RefreshPortState();
     const ReadinessDecision decision = decideReadiness(refresh, programState().printer);
     if (decision.message.text != nullptr) {
-        ShowMessage(MB_OK, decision.message.text, decision.message.icon, 0, MainWindow());
+        ShowMessage(MB_OK, decision.message.text, decision.message.icon, MainWindow());
     }
     return decision.result;
 }

@@ -108,7 +108,7 @@ enum class AfterFailure { End, SelectAgain, Work };
 AfterFailure askAfterFailedRead(HWND window) {
     for (;;) {
         const int answer =
-            ShowMessage(MB_ABORTRETRYIGNORE, kReadFailed, IDI_PRINTER_WARNING, 0, window);
+            ShowMessage(MB_ABORTRETRYIGNORE, kReadFailed, IDI_PRINTER_WARNING, window);
         if (answer == IDABORT) return AfterFailure::End;
         if (answer == IDRETRY) return AfterFailure::SelectAgain;
         if (answer != IDIGNORE) return AfterFailure::End;
@@ -128,7 +128,7 @@ bool InitInstance(HINSTANCE instance, int showCommand) {
         SetFocus(window);
         const SelectionDecision decision = decideSelection(result, state.printer);
         if (decision.message.text != nullptr) {
-            ShowMessage(MB_OK, decision.message.text, decision.message.icon, 0, window);
+            ShowMessage(MB_OK, decision.message.text, decision.message.icon, window);
         }
         if (decision.next == SelectionNext::EndProgram) return false;
         if (decision.next == SelectionNext::ShowAgain) continue;
@@ -140,7 +140,7 @@ bool InitInstance(HINSTANCE instance, int showCommand) {
             return true;
         }
         if (read == ReadResult::OtherModel) {
-            ShowMessage(MB_OK, kOtherModelConnected, IDI_PRINTER_WARNING, 0, window);
+            ShowMessage(MB_OK, kOtherModelConnected, IDI_PRINTER_WARNING, window);
             continue;
         }
         switch (askAfterFailedRead(window)) {

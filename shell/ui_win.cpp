@@ -101,10 +101,9 @@ INT_PTR CALLBACK panelTypeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 
 }  // namespace
 
-int ShowMessage(UINT style, const char* text, int icon, int itemErrorCode, HWND owner) {
+int ShowMessage(UINT style, const char* text, int icon, HWND owner) {
     const ModelProfile& profile = currentProfile();
-    const std::string shown =
-        composeItemErrorText(*profile.catalogue, itemErrorCode, text != nullptr ? text : "");
+    const std::string shown = text != nullptr ? text : "";
     MSGBOXPARAMSA params{};
     params.cbSize = sizeof params;
     params.hwndOwner = owner;
