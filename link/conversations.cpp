@@ -1,5 +1,7 @@
 #include "link/conversations.h"
 
+#include "link/transfer_stream.h"
+
 namespace panset {
 
 const char* const kReadingNotice = "Setting data is read from the printer";

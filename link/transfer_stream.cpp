@@ -1,9 +1,4 @@
-// The transfer stream: the catalogue's items in wire order, each group
-// opened by its token and closed by a carriage return, each line the
-// item's label token and the text of its current value.
-#include <string>
-
-#include "link/panel_language.h"
+#include "link/transfer_stream.h"
 
 namespace panset {
 

@@ -200,8 +200,7 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
             refreshPage(page);
             return FALSE;
         }
-        case WM_SETREDRAW:
-            if (wParam != 0) return FALSE;
+        case WM_PAGE_REFRESH:
             refreshPage(page);
             SetWindowLongPtrA(page, DWLP_MSGRESULT, 0);
             return TRUE;

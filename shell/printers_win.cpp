@@ -120,10 +120,8 @@ bool fillPrinterList(HWND dialog, bool repeated) {
         const EnumeratedPrinter& source = printers[i];
         PrinterTarget& target = g_dialog.listed[i];
         target.portState = PortState::Ready;
-        target.modelCode = modelCodeForDriver(profile, source.driverName);
-        if (target.modelCode == kModelCodeUndecided) {
-            target.modelCode = kModelCodeOther;
-        } else {
+        target.modelCode = listedModelCode(profile, source.driverName);
+        if (target.modelCode != kModelCodeOther) {
             modelFound = true;
             target.portState = classifyForProgram(source.portName, source.attributes, source.status,
                                                   source.separatorFile.c_str());
@@ -196,12 +194,8 @@ void choosePrinter(HWND dialog) {
     }
     PrinterTarget& printer = programState().printer;
     printer = g_dialog.listed[static_cast<std::size_t>(row)];
-    printer.modelCode = modelCodeForDriver(currentProfile(), printer.driverName);
-    if (printer.modelCode != kModelCodeUndecided) {
-        RefreshPortState();
-    } else {
-        printer.modelCode = kModelCodeOther;
-    }
+    printer.modelCode = listedModelCode(currentProfile(), printer.driverName);
+    if (printer.modelCode != kModelCodeOther) RefreshPortState();
     readJobCount(printer);
     endDialog(dialog, 1);
 }

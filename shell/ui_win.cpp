@@ -158,7 +158,7 @@ void RefreshVisiblePage() {
     const int visible = programState().visiblePage;
     if (visible < 0 || visible > 4) return;
     HWND page = shellWindows().pages[visible];
-    if (page != nullptr) SendMessageA(page, WM_SETREDRAW, 0, 0);
+    if (page != nullptr) SendMessageA(page, WM_PAGE_REFRESH, 0, 0);
 }
 
 void CollectVisiblePage() {

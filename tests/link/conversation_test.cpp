@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "link/transfer_stream.h"
 #include "settings/catalogues.h"
 #include "tests/link/support/conversation_fixture.h"
 
