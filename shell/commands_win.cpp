@@ -84,20 +84,13 @@ CommandOutcome RunCommand(Command command, HWND owner) {
                               [command](CommandContext& c) { return runCommand(command, c); });
 }
 
-ReadResult RunStartUpRead(HWND owner) {
+StartUpOutcome RunStartUp(HWND owner, StartUpDialogs& dialogs) {
     return withProgramContext(owner,
-                              [](CommandContext& c) { return runStartUpRead(c.conversation); });
+                              [&dialogs](CommandContext& c) { return runStartUp(c, dialogs); });
 }
 
 QuitOutcome RunQuit(HWND owner) {
     return withProgramContext(owner, [](CommandContext& c) { return runQuit(c); });
-}
-
-void LoadWorkingSettingsFile(HWND owner) {
-    withProgramContext(owner, [](CommandContext& c) {
-        loadWorkingSettings(c);
-        return true;
-    });
 }
 
 }  // namespace panset
