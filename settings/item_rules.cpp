@@ -27,6 +27,22 @@ int emulationOf(const SettingItem& item, const SettingValues& v) {
     return index >= 0 && static_cast<std::size_t>(index) < v.size() ? v[index] : -1;
 }
 
+// The PAGE LG byte of the item's menu (-1 when the menu has none or its
+// byte is not among the values) and the menu's EMULATE byte.
+struct PageLength {
+    int held;
+    int emulation;
+    bool underEscP2;
+};
+PageLength pageLengthOf(const SettingCatalogue& catalogue, const SettingItem& item,
+                        const SettingValues& v) {
+    const SettingItem* length = catalogue.findOnPage(item.page, kPageLengthItem);
+    const bool read = length != nullptr && static_cast<std::size_t>(length->valueIndex) < v.size();
+    const int emulation = emulationOf(item, v);
+    return {read ? v[length->valueIndex] : -1, emulation,
+            emulation == static_cast<int>(Emulation::EscP2)};
+}
+
 bool modelIsOneOf(const Condition& condition, int modelCode) {
     return modelCode == condition.modelCodes[0] ||
            (condition.modelCodes[1] != 0 && modelCode == condition.modelCodes[1]);
@@ -49,23 +65,15 @@ bool holds(const Condition& condition, const SettingCatalogue& catalogue, const 
             return shows(catalogue, catalogue.findOnPage(item.page, kPageLengthItem), v,
                          context.panel, kPageLengthInLines);
         case Rule::PageLengthHoldsLine: {
-            const SettingItem* length = catalogue.findOnPage(item.page, kPageLengthItem);
-            if (length == nullptr || static_cast<std::size_t>(length->valueIndex) >= v.size()) {
-                return false;
-            }
-            const int held = v[length->valueIndex];
-            const bool escP2 = emulationOf(item, v) == static_cast<int>(Emulation::EscP2);
-            return held == kLineEntry || (escP2 && held == kLineEntryUnderEscP2);
+            const PageLength length = pageLengthOf(catalogue, item, v);
+            return length.held == kLineEntry ||
+                   (length.underEscP2 && length.held == kLineEntryUnderEscP2);
         }
         case Rule::PageLengthAtLine: {
-            const SettingItem* length = catalogue.findOnPage(item.page, kPageLengthItem);
-            if (length == nullptr || static_cast<std::size_t>(length->valueIndex) >= v.size()) {
-                return false;
-            }
-            const int emulation = emulationOf(*length, v);
-            if (emulation < 0) return false;
-            const bool escP2 = emulation == static_cast<int>(Emulation::EscP2);
-            return v[length->valueIndex] == (escP2 ? kLineEntryUnderEscP2 : kLineEntry);
+            // The LINE entry of the list the menu's emulation gives PAGE LG.
+            const PageLength length = pageLengthOf(catalogue, item, v);
+            if (length.emulation < 0) return false;
+            return length.held == (length.underEscP2 ? kLineEntryUnderEscP2 : kLineEntry);
         }
         case Rule::ConfigShows:
             return shows(catalogue, catalogue.findOnPage(PageId::Config, condition.item), v,
