@@ -28,11 +28,13 @@ void checkShowMessage() {
         std::string text;
         std::string shown;
     };
-    // The item errors of PANSETA2, by the item's code (1001 and up, in
-    // SettingValues order).
+    // The item errors of PANSETA2, by the item's code.
     const panset::SettingCatalogue& catalogue = *panset::currentProfile().catalogue;
     const auto itemError = [&](int code) {
-        return panset::itemErrorText(catalogue, catalogue.item(code - 1001));
+        for (const panset::SettingItem& item : catalogue.items()) {
+            if (item.itemErrorCode == code) return panset::itemErrorText(catalogue, item);
+        }
+        return std::string("no item with code ") + std::to_string(code);
     };
     const Case cases[] = {
         {"Plain text", "Plain text"},
@@ -40,7 +42,7 @@ void checkShowMessage() {
         {itemError(1005), kReceivedHead + "LINE-SP" + kReceivedTail},
         {itemError(1030), kReceivedHead + "LINE-SP" + kReceivedTail},  // MENU2's
         {itemError(1054), kReceivedHead + "WORD-LD" + kReceivedTail},
-        {itemError(1135), kReceivedHead + "LQ-MODE" + kReceivedTail},
+        {itemError(1138), kReceivedHead + "AUTO-PR" + kReceivedTail},
     };
     for (const Case& c : cases) {
         int pressed = 0;
