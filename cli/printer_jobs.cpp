@@ -127,7 +127,7 @@ class SteadyClock : public Clock {
 // a failure; nothing waits for an answer.
 class ConsoleUi : public ConversationUi {
   public:
-    void showMessage(const std::string& text, int, int) override {
+    void showMessage(const std::string& text, int) override {
         std::string line = text;
         for (char& c : line) {
             if (c == '\n') c = ' ';
@@ -526,8 +526,7 @@ std::vector<ItemChange> changesFor(const SettingCatalogue& catalogue, const Sett
                                    const SettingValues& have, const RuleContext& rules) {
     std::vector<ItemChange> changes;
     for (const SettingItem* item : catalogue.wireItems()) {
-        if (!holds(item->sentWhen, catalogue, *item, wanted, rules)) continue;
-        const OptionText* want = catalogue.optionText(item->valueIndex, wanted, rules.panel);
+        const OptionText* want = sentText(catalogue, *item, wanted, rules);
         if (want == nullptr) continue;  // never sent
         const OptionText* got = catalogue.optionText(item->valueIndex, have, rules.panel);
         if (got != nullptr && *got == *want) continue;

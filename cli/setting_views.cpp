@@ -126,11 +126,6 @@ std::string trimRight(const std::string& text) {
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-const char* pageName(PageId page) {
-    static const char* const names[kPageCount] = {"MENU1", "MENU2", "HARDWARE", "ADJUST", "CONFIG"};
-    return names[static_cast<int>(page)];
-}
-
 std::optional<std::string> valueText(const ValueSet& set, const SettingItem& item) {
     const OptionText* text =
         set.profile->catalogue->optionText(item.valueIndex, set.values, set.panel);

@@ -42,8 +42,6 @@ std::optional<FileKind> fileKindOf(const std::string& path);
 // An option text without the panel's padding on the right.
 std::string trimRight(const std::string& text);
 
-const char* pageName(PageId page);
-
 // The value of an item as shown: its option text without trailing blanks,
 // or nothing when the byte has no entry in the item's current list.
 std::optional<std::string> valueText(const ValueSet& set, const SettingItem& item);

@@ -96,8 +96,8 @@ bool findSpoolerPrinter(const std::string& name, const ModelProfile* model, Spoo
         return tested != nullptr ? NetworkPortTestOf(*tested)(portName)
                                  : anyProgramsNetworkPort(portName);
     };
-    const int result = ReadSpoolerPrinter(printer, system.useWideSpooler, networkPort);
-    if (result == 1) {
+    const SpoolerRead result = ReadSpoolerPrinter(printer, system.useWideSpooler, networkPort);
+    if (result == SpoolerRead::NotOpened) {
         error = "no printer named \"" + name + "\" in the spooler";
         std::vector<ReachablePrinter> here;
         std::string listError;

@@ -14,6 +14,11 @@
 #                   PAGES_ACE, PAGES_TR5X00, PAGES_TR2950 (tab container),
 #                   MENU_OLDER (menu letters and accelerators),
 #                   NO_FACTORY_INITIALIZING, PANEL_BUTTONS_TR5X00
+#
+# The table's order is the programs' order (PANSET_STEMS). CMake also writes
+# programs/program_stems.cmake for the builds beside this one, and
+# programs/program_table.h, the stems and their FEATURES, which the profile
+# test holds against the profiles' traits.
 
 set(PANSET_NOTICE_LINE "Copyright (C) 2026 Korvent Corporation")
 set(PANSET_COMPANY "Korvent Corporation")
@@ -26,6 +31,13 @@ else()
     set(MANIFEST_ARCH x86)
 endif()
 
+# Starts empty at every configure, whatever an older cache holds.
+unset(PANSET_STEMS CACHE)
+set(PANSET_STEMS "")
+set(PANSET_PROGRAM_ROWS "")
+set(PANSET_FEATURE_NAMES PAGES_ACE PAGES_TR5X00 PAGES_TR2950 MENU_OLDER NO_FACTORY_INITIALIZING
+    PANEL_BUTTONS_TR5X00)
+
 function(panset_program stem)
     cmake_parse_arguments(P "" "VERSION;VERSION_TEXT;ELEVATION;DIALOG_CAPTION;COMMENTS;INIT_BUTTON"
                           "PAGE_SIZE;FEATURES" ${ARGN})
@@ -34,9 +46,22 @@ function(panset_program stem)
     list(GET P_PAGE_SIZE 0 PAGE_WIDTH)
     list(GET P_PAGE_SIZE 1 PAGE_HEIGHT)
     set(FEATURE_LINES "")
+    set(row "    {\"${stem}\"")
     foreach(feature ${P_FEATURES})
+        if(NOT feature IN_LIST PANSET_FEATURE_NAMES)
+            message(FATAL_ERROR "${stem}: unknown feature ${feature}")
+        endif()
         string(APPEND FEATURE_LINES "#define PANSET_${feature} 1\n")
     endforeach()
+    foreach(feature ${PANSET_FEATURE_NAMES})
+        if(feature IN_LIST P_FEATURES)
+            string(APPEND row ", true")
+        else()
+            string(APPEND row ", false")
+        endif()
+    endforeach()
+    set(PANSET_STEMS ${PANSET_STEMS} ${stem} PARENT_SCOPE)
+    set(PANSET_PROGRAM_ROWS "${PANSET_PROGRAM_ROWS}${row}},\n" PARENT_SCOPE)
     set(dir ${CMAKE_BINARY_DIR}/programs/${stem})
     set(MANIFEST_FILE ${dir}/${stem}.manifest)
     set(VERSION ${P_VERSION})
@@ -73,6 +98,26 @@ panset_program(panseta1 VERSION 2.0.2.0 VERSION_TEXT "2.02" ELEVATION asInvoker
     DIALOG_CAPTION "PANSET" COMMENTS "PANSET for TR5100"
     INIT_BUTTON "Initializing (&I)" PAGE_SIZE 420 178
     FEATURES PAGES_TR5X00 MENU_OLDER PANEL_BUTTONS_TR5X00)
+
+# The stems for the builds beside this one (the host tools, the fuzzers),
+# which take them from the programs folder.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/programs/program_stems.cmake
+     CONTENT "set(PANSET_STEMS @PANSET_STEMS@)\n" @ONLY)
+
+# The table as data for the tests: one row per program, in table order.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/programs/program_table.h CONTENT "\
+// Written by CMake from cmake/PansetProgramTable.cmake.
+#pragma once
+
+struct ProgramTableRow {
+    const char* stem;
+    bool pagesAce, pagesTr5x00, pagesTr2950, menuOlder, noFactoryInitializing,
+        panelButtonsTr5x00;
+};
+
+inline constexpr ProgramTableRow kProgramTable[] = {
+${PANSET_PROGRAM_ROWS}};
+" @ONLY)
 
 # A program's resources: the shared resource script, built with its values.
 function(panset_program_resources target stem)

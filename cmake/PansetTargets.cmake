@@ -27,5 +27,3 @@ function(panset_front_end_library name)
     target_link_libraries(${name} PUBLIC panset_core)
 endfunction()
 
-set(PANSET_STEMS panseta2 pansetb2 panset pansetb1 panseta1 CACHE INTERNAL "")
-set(PANSET_PROGRAMS PANSETA2 PANSETB2 PANSET PANSETB1 PANSETA1 CACHE INTERNAL "")

@@ -91,7 +91,7 @@ CommandOutcome runCommand(Command command, CommandContext& context) {
     if (context.services.checkPrinterReady() != Readiness::Ready) return CommandOutcome::Refused;
     if (!c.ui.confirm(confirmationOf(command))) return CommandOutcome::Cancelled;
     if (runConversations(command, c)) return CommandOutcome::Done;
-    c.ui.showMessage(kNoResponseText, IDI_PRINTER_ERROR, 0);
+    c.ui.showMessage(kNoResponseText, IDI_PRINTER_ERROR);
     return CommandOutcome::Failed;
 }
 
@@ -115,7 +115,7 @@ QuitOutcome runQuit(CommandContext& context) {
     const QuitAnswer answer = c.ui.askQuit(kConfirmQuitText);
     if (answer == QuitAnswer::Cancel) return QuitOutcome::Stay;
     if (answer == QuitAnswer::Yes && !storeWorkingSettings(context)) return QuitOutcome::Stay;
-    if (c.state.lastExchangeFailed) c.ui.showMessage(kQuitNoResponseText, IDI_PRINTER_ERROR, 0);
+    if (c.state.lastExchangeFailed) c.ui.showMessage(kQuitNoResponseText, IDI_PRINTER_ERROR);
     return QuitOutcome::Close;
 }
 

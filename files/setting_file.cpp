@@ -27,38 +27,10 @@ const char kWorkingFileWriteFailedText[] =
 
 namespace {
 
-// TR2950+/TR2850+ model codes and the layout the acceptance table looks at.
-constexpr int kModelTr2950 = 19;
-constexpr int kModelTr2850 = 17;
+// Lengths of a file that a printer-checking build refuses whatever the
+// file holds.
 constexpr std::size_t kRefusedLengthA = 81;
 constexpr std::size_t kRefusedLengthB = 83;
-
-constexpr std::uint8_t kEscP2 = 2;
-constexpr std::uint8_t kLineUnderEscP2 = 37;
-constexpr std::uint8_t kLineOtherwise = 14;
-
-// The ADJUST items the TR2850+ takes only up to its "GRAPHIC" entry, with
-// the index of that entry.
-struct GraphicItem {
-    const char* name;
-    std::uint8_t graphic;
-};
-constexpr GraphicItem kGraphicItems[] = {
-    {"CUT-ADJ", 7}, {"CSF-ADJ", 7}, {"CNT-ADJ", 9}, {"CNTADJL", 7}};
-
-const SettingItem* findOnPage(const SettingCatalogue& catalogue, PageId page, const char* name) {
-    for (const SettingItem& item : catalogue.items()) {
-        if (item.page == page && item.name == name) return &item;
-    }
-    return nullptr;
-}
-
-// The byte of an item among the `count` bytes read, or -1.
-int byteOf(const SettingItem* item, const std::uint8_t* bytes, std::size_t count) {
-    if (item == nullptr || item->valueIndex < 0) return -1;
-    const auto index = static_cast<std::size_t>(item->valueIndex);
-    return index < count ? bytes[index] : -1;
-}
 
 std::string dialogFilter(const ModelProfile& profile, PanelType panel) {
     std::string filter = settingFileFilter(profile, panel);
@@ -98,27 +70,13 @@ bool checksFileAgainstPrinter(const ModelProfile& profile) {
 bool printerRefusesFile(const SettingCatalogue& catalogue, const std::uint8_t* bytes,
                         std::size_t count, int modelCode, int firmwareLevel) {
     if (count == kRefusedLengthA || count == kRefusedLengthB) return true;
-    const bool pageLengthLimited = (modelCode == kModelTr2950 && firmwareLevel == 0) ||
-                                   (modelCode == kModelTr2850 && firmwareLevel < 3);
-    if (pageLengthLimited) {
-        for (PageId menu : {PageId::Menu1, PageId::Menu2}) {
-            const SettingItem* length = findOnPage(catalogue, menu, "PAGE LG");
-            const int held = byteOf(length, bytes, count);
-            const int emulation = length == nullptr || length->emulateIndex < 0
-                                      ? -1
-                                      : byteOf(&catalogue.item(length->emulateIndex), bytes, count);
-            if (held < 0 || emulation < 0) continue;
-            if (held == (emulation == kEscP2 ? kLineUnderEscP2 : kLineOtherwise)) return true;
-        }
-    }
-    if (modelCode == kModelTr2850 && firmwareLevel < 2) {
-        for (const GraphicItem& graphic : kGraphicItems) {
-            const int held =
-                byteOf(findOnPage(catalogue, PageId::Adjust, graphic.name), bytes, count);
-            if (held == graphic.graphic) return true;
-        }
-    }
-    return false;
+    // Only the bytes read are looked at: an item beyond them refuses nothing.
+    const SettingValues values(bytes, bytes + count);
+    const RuleContext printer{PanelType::Led, firmwareLevel, modelCode};
+    return std::any_of(catalogue.items().begin(), catalogue.items().end(),
+                       [&](const SettingItem& item) {
+                           return refusesFile(item.fileRefusal, catalogue, item, values, printer);
+                       });
 }
 
 FileVerdict judgeSettingFile(const ModelProfile& profile, const std::uint8_t* bytes,

@@ -38,10 +38,10 @@ enum class FileVerdict {
 // Only the TR2950+/TR2850+ program checks a file against the printer.
 bool checksFileAgainstPrinter(const ModelProfile& profile);
 
-// The TR2950+/TR2850+ acceptance table over the `count` bytes read (at most
-// one file length) of a file of `catalogue`: true when the file must be
-// refused for this ModelCode and FirmwareLevel. Bytes beyond `count` are
-// never read.
+// The acceptance check over the `count` bytes read (at most one file
+// length) of a file of `catalogue`: true when the file must be refused for
+// this ModelCode and FirmwareLevel, by its length or by the file refusal of
+// one of the catalogue's items. Bytes beyond `count` are never read.
 bool printerRefusesFile(const SettingCatalogue& catalogue, const std::uint8_t* bytes,
                         std::size_t count, int modelCode, int firmwareLevel);
 

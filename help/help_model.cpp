@@ -105,6 +105,7 @@ std::optional<ConditionWords> conditionWords(const ModelProfile& profile, const 
                                              emulationName(catalogue, condition.emulation))};
         case Rule::PageLengthShowsLine:
         case Rule::PageLengthHoldsLine:
+        case Rule::PageLengthAtLine:
             return ConditionWords{false,
                                   whileShows(kPageLengthItem, item.page, kPageLengthInLines)};
         case Rule::ConfigShows:
@@ -124,6 +125,12 @@ std::optional<ConditionWords> conditionWords(const ModelProfile& profile, const 
             return ConditionWords{
                 true, "on " + modelNames(profile, condition.modelCodes) + " whose firmware is " +
                           listInWords(firmwareBelow(profile, condition.firmwareLevel), "or")};
+        case Rule::ModelBelowFirmware:
+            return ConditionWords{
+                false, "on " + modelNames(profile, condition.modelCodes) + " whose firmware is " +
+                           listInWords(firmwareBelow(profile, condition.firmwareLevel), "or")};
+        case Rule::ValueIs:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -263,11 +270,6 @@ const ModelProfile* profileByStem(const std::string& stem) {
     return nullptr;
 }
 
-std::string pageName(PageId page) {
-    const char* names[] = {"MENU1", "MENU2", "HARDWARE", "ADJUST", "CONFIG"};
-    return names[static_cast<int>(page)];
-}
-
 std::string pageIntro(PageId page) {
     switch (page) {
         case PageId::Menu1:
@@ -400,6 +402,7 @@ std::vector<std::string> pageRules(const ModelProfile& profile, PageId page) {
                 break;
             case Rule::PageLengthShowsLine:
             case Rule::PageLengthHoldsLine:
+            case Rule::PageLengthAtLine:
                 leader = kPageLengthItem;
                 break;
             case Rule::ConfigShows:

@@ -42,7 +42,6 @@ struct ItemHelp {
 
 const ModelProfile* profileByStem(const std::string& stem);
 
-std::string pageName(PageId page);
 std::string pageIntro(PageId page);
 // The emulation's name as the EMULATE list shows it, trimmed ("XL24E").
 std::string emulationName(const SettingCatalogue& catalogue, int emulation);

@@ -1,5 +1,7 @@
 #include "link/conversations.h"
 
+#include "link/transfer_stream.h"
+
 namespace panset {
 
 const char* const kReadingNotice = "Setting data is read from the printer";
@@ -22,82 +24,182 @@ ConnectionKind connectionKindOf(PortState state) {
 
 namespace {
 
-// The common opening of every conversation: the link by ConnectionKind.
-// Returns nullptr with the notice destroyed when the conversation ends here
-// (`opened` false), or with `opened` true and no link for a kind that is
-// neither local nor LAN.
-PrinterLink* openLink(ConversationContext& c, ConnectionKind kind, bool& ended) {
-    ended = false;
-    if (!c.links.openMailbox()) {
-        c.ui.setBusyCursor(false);
-        c.ui.destroyBusyNotice();
-        ended = true;
-        return nullptr;
+// The printer needs this long after a lost conversation before it takes a
+// StartToken again.
+constexpr int kAfterLostExchangeMs = 5000;
+// The printer answers a query within this time; the answer is read after it.
+constexpr int kAnswerWaitMs = 2000;
+// After the closing EXIT the printer returns to its own panel before the
+// page shows the values or the next conversation starts.
+constexpr int kAfterExitMs = 1200;
+// The printer takes this long to store a transfer or print its list, and to
+// store its defaults, before the busy notice goes.
+constexpr int kAfterWriteMs = 2000;
+constexpr int kAfterDefaultingMs = 5000;
+// A breath after the list printing's notice closes.
+constexpr int kAfterPrintFinishedMs = 1;
+
+// The busy notice of one conversation: shown when made, taken down when the
+// conversation ends, or earlier where a message or the page must show
+// without it.
+class BusyNotice {
+  public:
+    BusyNotice(FrontEnd& ui, const char* text) : ui_(ui) { ui_.showBusyNotice(text); }
+    ~BusyNotice() { remove(); }
+    BusyNotice(const BusyNotice&) = delete;
+    BusyNotice& operator=(const BusyNotice&) = delete;
+
+    void remove() {
+        if (!shown_) return;
+        shown_ = false;
+        ui_.destroyBusyNotice();
     }
-    if (kind == ConnectionKind::Neither) return nullptr;
+
+  private:
+    FrontEnd& ui_;
+    bool shown_ = true;
+};
+
+// The wait cursor of one conversation, the arrow again when it ends.
+class WaitCursor {
+  public:
+    explicit WaitCursor(FrontEnd& ui) : ui_(ui) { ui_.setBusyCursor(true); }
+    ~WaitCursor() { restore(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+    void restore() {
+        if (!waiting_) return;
+        waiting_ = false;
+        ui_.setBusyCursor(false);
+    }
+
+  private:
+    FrontEnd& ui_;
+    bool waiting_ = true;
+};
+
+// The link of one conversation once it is started, ended when the
+// conversation ends or where the printer must be let go before the end.
+class OpenLink {
+  public:
+    OpenLink() = default;
+    ~OpenLink() { close(); }
+    OpenLink(const OpenLink&) = delete;
+    OpenLink& operator=(const OpenLink&) = delete;
+
+    void hold(PrinterLink& link) { link_ = &link; }
+    bool isOpen() const { return link_ != nullptr; }
+    PrinterLink* operator->() const { return link_; }
+
+    void close() {
+        if (link_ == nullptr) return;
+        PrinterLink* link = link_;
+        link_ = nullptr;
+        link->end();
+    }
+
+  private:
+    PrinterLink* link_ = nullptr;
+};
+
+enum class Opening {
+    Opened,  // the link is started
+    NoLink,  // the port is neither local nor LAN: nothing is exchanged
+    Ended,   // no mailbox, or the link could not start (its message was shown)
+};
+
+// The common opening of every conversation: the mailbox, then the link by
+// ConnectionKind. A link that cannot start has its message shown without
+// the busy notice.
+Opening openLink(ConversationContext& c, ConnectionKind kind, OpenLink& open, BusyNotice& notice) {
+    if (!c.links.openMailbox()) return Opening::Ended;
+    if (kind == ConnectionKind::Neither) return Opening::NoLink;
     PrinterLink& link = c.links.link(kind);
     std::string failure;
     if (!link.start(failure)) {
-        c.ui.destroyBusyNotice();
-        c.ui.showMessage(failure, IDI_PRINTER_ERROR, 0);
-        c.ui.setBusyCursor(false);
-        ended = true;
-        return nullptr;
+        notice.remove();
+        c.ui.showMessage(failure, IDI_PRINTER_ERROR);
+        return Opening::Ended;
     }
-    return &link;
+    open.hold(link);
+    return Opening::Opened;
 }
 
 void pauseAfterLostExchange(ConversationContext& c) {
     if (c.state.lastExchangeFailed) {
         c.state.lastExchangeFailed = false;
-        c.clock.sleep(5000);
+        c.clock.sleep(kAfterLostExchangeMs);
     }
+}
+
+bool isRead(ReadRequest request) {
+    switch (request) {
+        case ReadRequest::Reading:
+        case ReadRequest::AfterDefaulting:
+        case ReadRequest::StartUp:
+            return true;
+    }
+    return false;
+}
+
+// How the three writes differ.
+struct WriteForm {
+    WriteRequest request;
+    const char* notice;
+    bool closesWithSave;  // the printer stores the new values: "SAVE   \rEXIT   \r" follows
+    int pauseAfterMs;
+    bool showsPrintFinished;
+};
+
+constexpr WriteForm kWriteForms[] = {
+    {WriteRequest::Transferring, kTransferNotice, true, kAfterWriteMs, false},
+    {WriteRequest::Defaulting, kDefaultNotice, true, kAfterDefaultingMs, false},
+    {WriteRequest::ListPrinting, kListNotice, false, kAfterWriteMs, true},
+};
+
+const WriteForm* writeFormOf(WriteRequest request) {
+    for (const WriteForm& form : kWriteForms) {
+        if (form.request == request) return &form;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 ReadResult readSettings(ReadRequest request, ConversationContext& c) {
-    if (request != ReadRequest::Reading && request != ReadRequest::AfterDefaulting &&
-        request != ReadRequest::StartUp) {
-        return ReadResult::Failed;
-    }
+    if (!isRead(request)) return ReadResult::Failed;
     const ModelProfile& profile = *c.state.profile;
     const bool exitInQuery = queriesEndWithExit(profile);
+    const ConnectionKind kind = connectionKindOf(c.state.printer.portState);
 
-    c.ui.showBusyNotice(kReadingNotice);
-    c.ui.setBusyCursor(true);
+    OpenLink link;
+    BusyNotice notice(c.ui, kReadingNotice);
+    WaitCursor cursor(c.ui);
     Bytes reply;
 
-    const ConnectionKind kind = connectionKindOf(c.state.printer.portState);
-    bool ended = false;
-    PrinterLink* link = openLink(c, kind, ended);
-    if (ended) return ReadResult::Failed;
+    const Opening opening = openLink(c, kind, link, notice);
+    if (opening == Opening::Ended) return ReadResult::Failed;
 
-    if (link != nullptr) {
-        auto close = [&]() {
-            c.ui.destroyBusyNotice();
-            c.ui.setBusyCursor(false);
-            link->end();
-        };
+    if (link.isOpen()) {
         pauseAfterLostExchange(c);
         if (!link->send(kStartToken)) {
-            close();
+            notice.remove();
             return ReadResult::Failed;
         }
         if (!link->send(queryBlock(profile, request))) {
             c.state.lastExchangeFailed = true;
-            close();
+            notice.remove();
             return ReadResult::Failed;
         }
-        c.clock.sleep(2000);
+        c.clock.sleep(kAnswerWaitMs);
         const bool received = link->receive(reply);
         c.ui.trace(reply);
         if (!received) {
-            c.ui.destroyBusyNotice();
+            notice.remove();
             if (!exitInQuery) link->send(kExitToken);
-            link->end();
-            c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING, 0);
-            c.ui.setBusyCursor(false);
+            link.close();
+            c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING);
             return ReadResult::Failed;
         }
     }
@@ -110,25 +212,23 @@ ReadResult readSettings(ReadRequest request, ConversationContext& c) {
                         c.panel};
     const DecodeResult decoded = decodeAnswer(
         reply, request, profile, c.state.printer.modelCode, target, [&](const SettingItem& item) {
-            c.ui.showMessage(itemErrorText(item), IDI_PRINTER_INFORMATION, item.itemErrorCode);
+            c.ui.showMessage(itemErrorText(catalogue, item), IDI_PRINTER_INFORMATION);
         });
 
     if (decoded.otherModel) {
-        c.ui.destroyBusyNotice();
-        if (link != nullptr) link->end();
-        c.ui.setBusyCursor(false);
+        notice.remove();
+        link.close();
         return ReadResult::OtherModel;
     }
 
     if (!decoded.nvramSeen) {
-        if (link != nullptr) {
+        if (link.isOpen()) {
             if (!exitInQuery) link->send(kExitToken);
-            link->end();
-            if (kind == ConnectionKind::Lan && !exitInQuery) c.clock.sleep(1200);
+            link.close();
+            if (kind == ConnectionKind::Lan && !exitInQuery) c.clock.sleep(kAfterExitMs);
         }
-        c.ui.destroyBusyNotice();
-        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING, 0);
-        c.ui.setBusyCursor(false);
+        notice.remove();
+        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING);
         return ReadResult::Failed;
     }
 
@@ -137,14 +237,14 @@ ReadResult readSettings(ReadRequest request, ConversationContext& c) {
     // A link is always there when the marker was seen: without one the
     // answer is empty.
     const bool exitSent = exitInQuery || link->send(kExitToken);
-    link->end();
-    c.clock.sleep(1200);
-    c.ui.destroyBusyNotice();
+    link.close();
+    c.clock.sleep(kAfterExitMs);
+    notice.remove();
     c.ui.refreshPage();
-    c.ui.setBusyCursor(false);
+    cursor.restore();
     if (!exitSent) {
         c.state.lastExchangeFailed = true;
-        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING, 0);
+        c.ui.showMessage(kReadFailure, IDI_PRINTER_WARNING);
         return ReadResult::Failed;
     }
     c.state.lastExchangeFailed = false;
@@ -152,95 +252,62 @@ ReadResult readSettings(ReadRequest request, ConversationContext& c) {
 }
 
 bool writeSettings(WriteRequest request, ConversationContext& c) {
-    const char* notice = nullptr;
+    const WriteForm* form = writeFormOf(request);
+    if (form == nullptr) return false;
+    const ModelProfile& profile = *c.state.profile;
+
+    OpenLink link;
+    BusyNotice notice(c.ui, form->notice);
+    WaitCursor cursor(c.ui);
+
+    // What the printer is sent after the StartToken. The transfer takes the
+    // page's selections and the defaulting puts the defaults in place before
+    // the printer is reached, whatever happens then.
+    std::string command;
     switch (request) {
         case WriteRequest::Transferring:
-            notice = kTransferNotice;
+            c.ui.collectPage();
+            command = transferStream(profile, c.state.settingValues,
+                                     {c.panel, c.state.firmwareLevel, c.state.printer.modelCode});
             break;
-        case WriteRequest::Defaulting:
-            notice = kDefaultNotice;
+        case WriteRequest::Defaulting: {
+            c.state.settingValues = profile.catalogue->defaults();
+            const bool initial =
+                c.state.factoryInitRequested && profile.traits.sendsInitialForFactory;
+            command = initial ? kInitialToken : kDefaultToken;
             break;
+        }
         case WriteRequest::ListPrinting:
-            notice = kListNotice;
+            command = kListBlock;
             break;
-        default:
-            return false;
-    }
-    const ModelProfile& profile = *c.state.profile;
-    const SettingCatalogue& catalogue = *profile.catalogue;
-
-    c.ui.showBusyNotice(notice);
-    c.ui.setBusyCursor(true);
-
-    std::string stream;
-    if (request == WriteRequest::Transferring) {
-        c.ui.collectPage();
-        stream = transferStream(profile, c.state.settingValues,
-                                {c.panel, c.state.firmwareLevel, c.state.printer.modelCode});
-    } else if (request == WriteRequest::Defaulting) {
-        c.state.settingValues = catalogue.defaults();
     }
 
     const ConnectionKind kind = connectionKindOf(c.state.printer.portState);
-    bool ended = false;
-    PrinterLink* link = openLink(c, kind, ended);
-    if (ended) return false;
-    if (link == nullptr) {
-        c.ui.setBusyCursor(false);
-        c.ui.destroyBusyNotice();
-        return false;
-    }
+    if (openLink(c, kind, link, notice) != Opening::Opened) return false;
 
     pauseAfterLostExchange(c);
-    if (!link->send(kStartToken)) {
-        c.ui.setBusyCursor(false);
-        c.ui.destroyBusyNotice();
-        link->end();
+    if (!link->send(kStartToken)) return false;
+    if (request == WriteRequest::Defaulting) c.ui.refreshPage();
+
+    if (!link->send(command)) {
+        // A lost command still closes with the save block where there is
+        // one; the next conversation waits when that is lost too.
+        if (!form->closesWithSave || !link->send(kSaveBlock)) c.state.lastExchangeFailed = true;
         return false;
     }
-
-    bool commandSent = false;
-    if (request == WriteRequest::Transferring) {
-        commandSent = link->send(stream);
-    } else if (request == WriteRequest::Defaulting) {
-        c.ui.refreshPage();
-        const bool initial = c.state.factoryInitRequested && profile.traits.sendsInitialForFactory;
-        commandSent = link->send(initial ? kInitialToken : kDefaultToken);
-    } else {
-        commandSent = link->send(kListBlock);
-    }
-
-    if (!commandSent) {
-        if (request == WriteRequest::ListPrinting) {
-            c.state.lastExchangeFailed = true;
-        } else if (!link->send(kSaveBlock)) {
-            c.state.lastExchangeFailed = true;
-        }
-        c.ui.setBusyCursor(false);
-        c.ui.destroyBusyNotice();
-        link->end();
+    if (form->closesWithSave && !link->send(kSaveBlock)) {
+        c.state.lastExchangeFailed = true;
+        link.close();
         return false;
     }
+    link.close();
 
-    bool result = true;
-    if (request != WriteRequest::ListPrinting) {
-        result = link->send(kSaveBlock);
-        if (!result) c.state.lastExchangeFailed = true;
-    }
-    link->end();
-
-    if (!result) {
-        c.ui.setBusyCursor(false);
-        c.ui.destroyBusyNotice();
-        return false;
-    }
-    c.clock.sleep(request == WriteRequest::Defaulting ? 5000 : 2000);
-    c.ui.destroyBusyNotice();
-    if (request == WriteRequest::ListPrinting) {
+    c.clock.sleep(form->pauseAfterMs);
+    notice.remove();
+    if (form->showsPrintFinished) {
         c.ui.printFinished();
-        c.clock.sleep(1);
+        c.clock.sleep(kAfterPrintFinishedMs);
     }
-    c.ui.setBusyCursor(false);
     return true;
 }
 

@@ -36,13 +36,13 @@ bool ProgramLinks::openMailbox() { return OpenMailbox(); }
 PrinterLink& ProgramLinks::link(ConnectionKind kind) {
     if (kind == ConnectionKind::Lan) return lan_;
     if (!mailbox_) {
-        const std::string document = wakeUpDocumentName(*state_.profile);
-        const PrinterTarget printer = state_.printer;
-        const bool wide = state_.useWideSpooler;
-        mailbox_ =
-            std::make_unique<MailboxLink>(mailboxRun().transport(), [printer, wide, document]() {
-                StartWakeUpJob(printer.printerName, printer.printerNameWide, wide, document);
-            });
+        // The printer as chosen when the conversation starts: the start-up may
+        // choose another one between two reads.
+        mailbox_ = std::make_unique<MailboxLink>(mailboxRun().transport(), [this]() {
+            const PrinterTarget& printer = state_.printer;
+            StartWakeUpJob(printer.printerName, printer.printerNameWide, state_.useWideSpooler,
+                           wakeUpDocumentName(*state_.profile));
+        });
     }
     return *mailbox_;
 }

@@ -2,6 +2,16 @@
 
 namespace panset {
 
+namespace {
+
+// The print server takes a send only after a quiet second and needs another
+// before the next request; a receive, answered or not, is given the same.
+constexpr int kBeforeLanSendMs = 1000;
+constexpr int kAfterLanSendMs = 1000;
+constexpr int kAfterLanReceiveMs = 1000;
+
+}  // namespace
+
 const char* const kLanInitFailure =
     "Initialization of Library for LAN connection failed.\n\nClose PANSET and re-boot your PC.";
 const char* const kLanNoResponse =
@@ -51,14 +61,14 @@ bool LanLink::start(std::string& failureText) {
 }
 
 bool LanLink::send(const std::string& bytes) {
-    clock_.sleep(1000);
+    clock_.sleep(kBeforeLanSendMs);
     const bool written = library_.writePort(
         port_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (!written) {
         library_.getError(port_);
-        ui_.showMessage(kLanSendFailure, IDI_PRINTER_ERROR, 0);
+        ui_.showMessage(kLanSendFailure, IDI_PRINTER_ERROR);
     }
-    clock_.sleep(1000);
+    clock_.sleep(kAfterLanSendMs);
     return written;
 }
 
@@ -66,7 +76,7 @@ bool LanLink::receive(Bytes& reply) {
     Bytes buffer(kReplyCapacity, 0);
     std::size_t received = 0;
     if (library_.readPort(port_, buffer.data(), buffer.size(), received)) {
-        clock_.sleep(1000);
+        clock_.sleep(kAfterLanReceiveMs);
         if (received > buffer.size()) received = buffer.size();
         buffer.resize(received);
         reply = std::move(buffer);
@@ -74,8 +84,8 @@ bool LanLink::receive(Bytes& reply) {
     }
     reply.clear();
     library_.getError(port_);
-    ui_.showMessage(kLanReceiveFailure, IDI_PRINTER_ERROR, 0);
-    clock_.sleep(1000);
+    ui_.showMessage(kLanReceiveFailure, IDI_PRINTER_ERROR);
+    clock_.sleep(kAfterLanReceiveMs);
     return false;
 }
 
@@ -87,7 +97,7 @@ void LanLink::end() {
     if (released) released = library_.cleanup();
     // The library is unloaded whatever else failed.
     const bool unloaded = library_.unload();
-    if (!released || !unloaded) ui_.showMessage(kLanReleaseFailure, IDI_PRINTER_ERROR, 0);
+    if (!released || !unloaded) ui_.showMessage(kLanReleaseFailure, IDI_PRINTER_ERROR);
 }
 
 }  // namespace panset

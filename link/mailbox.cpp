@@ -4,6 +4,15 @@
 
 namespace panset {
 
+namespace {
+
+// The monitor is given a tenth of a second to take a request up, then the
+// status is polled as often as the clock allows.
+constexpr int kFirstPollMs = 100;
+constexpr int kPollMs = 1;
+
+}  // namespace
+
 std::uint32_t MailboxRecord::word(std::size_t offset) const {
     return static_cast<std::uint32_t>(bytes_[offset]) |
            static_cast<std::uint32_t>(bytes_[offset + 1]) << 8 |
@@ -44,12 +53,12 @@ int MailboxTransport::postRequest(MailboxCommand command, const std::uint8_t* da
     buffer_.setStatus(static_cast<std::uint32_t>(MailboxStatus::Pending));
     const std::int64_t start = clock_.nowMilliseconds();
     if (!view_.copyIn(buffer_)) return 0;
-    clock_.sleep(100);
+    clock_.sleep(kFirstPollMs);
     for (;;) {
         if (!view_.copyOut(buffer_)) return 0;
         if (buffer_.status() != static_cast<std::uint32_t>(MailboxStatus::Pending)) break;
         if (clock_.nowMilliseconds() - start >= kMailboxWaitLimitMs) return 0;
-        clock_.sleep(1);
+        clock_.sleep(kPollMs);
     }
     switch (buffer_.status()) {
         case static_cast<std::uint32_t>(MailboxStatus::Failed):

@@ -216,6 +216,4 @@ AnswerContents answerContents(const Bytes& answer, ReadRequest request,
     return contents;
 }
 
-std::string itemErrorText(const SettingItem& item) { return itemErrorMessage(item.name); }
-
 }  // namespace panset

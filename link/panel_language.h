@@ -1,7 +1,7 @@
 // The printer's remote-panel language: the eight-byte tokens, the query
-// blocks of a read, the decoding of the printer's answer and the transfer
-// stream of a write. Pure functions of the profile, the catalogue and the
-// values, so every build's bytes can be checked without a printer.
+// blocks of a read and the decoding of the printer's answer (the transfer
+// stream of a write is in link/transfer_stream.h). Pure functions of the profile, the catalogue and
+// the values, so every build's bytes can be checked without a printer.
 #pragma once
 
 #include <cstddef>
@@ -124,17 +124,5 @@ struct AnswerContents {
 };
 AnswerContents answerContents(const Bytes& answer, ReadRequest request,
                               const ModelProfile& profile);
-
-// What the transfer stream depends on besides the values.
-using TransferContext = RuleContext;
-
-// The transfer stream of the profile's build. A value with no entry in its
-// current list leaves its line out (the printer keeps its own value).
-std::string transferStream(const ModelProfile& profile, const SettingValues& values,
-                           const TransferContext& context);
-
-// The text of the item-error message for an item (the names of the
-// catalogue's error list replace it when the code lies in its range).
-std::string itemErrorText(const SettingItem& item);
 
 }  // namespace panset

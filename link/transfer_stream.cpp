@@ -1,9 +1,4 @@
-// The transfer stream: the catalogue's items in wire order, each group
-// opened by its token and closed by a carriage return, each line the
-// item's label token and the text of its current value.
-#include <string>
-
-#include "link/panel_language.h"
+#include "link/transfer_stream.h"
 
 namespace panset {
 
@@ -23,11 +18,8 @@ std::string transferStream(const ModelProfile& profile, const SettingValues& val
     const SettingCatalogue& catalogue = *profile.catalogue;
     const std::vector<const SettingItem*> items = catalogue.wireItems();
 
-    // The value text of a line that is sent; nullptr when the rule holds the
-    // line back or the byte has no entry (the printer keeps its own value).
-    auto lineValue = [&](const SettingItem& item) -> const OptionText* {
-        if (!holds(item.sentWhen, catalogue, item, values, context)) return nullptr;
-        return catalogue.optionText(item.valueIndex, values, context.panel);
+    auto lineValue = [&](const SettingItem& item) {
+        return sentText(catalogue, item, values, context);
     };
 
     std::string out;

@@ -127,15 +127,16 @@ PrinterMessage portStateMessage(PortState state) {
     return {};
 }
 
-ReadinessDecision decideReadiness(int refreshResult, const PrinterTarget& printer) {
-    switch (refreshResult) {
-        case 0:
+ReadinessDecision decideReadiness(SpoolerRead refresh, const PrinterTarget& printer) {
+    switch (refresh) {
+        case SpoolerRead::Done:
             break;
-        case 1:
+        case SpoolerRead::NotOpened:
             return {Readiness::Deleted, {kTextPrinterDeleted, IDI_PRINTER_INFORMATION}};
-        case 2:
+        case SpoolerRead::Unreadable:
             return {Readiness::NotReadable, {}};
-        default:  // 4: no memory for the information
+        case SpoolerRead::NoMemory:
+        default:
             return {Readiness::NoMemory, {}};
     }
     if (printer.portState == PortState::Ready || printer.portState == PortState::NetworkPort) {
@@ -146,15 +147,15 @@ ReadinessDecision decideReadiness(int refreshResult, const PrinterTarget& printe
     return {Readiness::PortUnusable, portStateMessage(printer.portState)};
 }
 
-SelectionDecision decideSelection(long long dialogResult, const PrinterTarget& printer) {
-    switch (dialogResult) {
-        case 1:
+SelectionDecision decideSelection(SelectionEnd end, const PrinterTarget& printer) {
+    switch (end) {
+        case SelectionEnd::Chosen:
             break;
-        case 2:
+        case SelectionEnd::Cancelled:
             return {SelectionNext::EndProgram, {}};
-        case 3:
+        case SelectionEnd::NoModelPrinter:
             return {SelectionNext::EndProgram, {kTextNoModelPrinter, IDI_PRINTER_ERROR}};
-        default:
+        case SelectionEnd::NotShown:
             return {SelectionNext::Read, {}};
     }
     if (printer.modelCode == kModelCodeOther) {

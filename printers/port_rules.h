@@ -86,13 +86,21 @@ struct PrinterMessage {
 // NetworkPort and values outside the table.
 PrinterMessage portStateMessage(PortState state);
 
+// How a read of one printer's information from the spooler ended.
+enum class SpoolerRead {
+    Done = 0,
+    NotOpened = 1,   // the printer cannot be opened: it was deleted
+    Unreadable = 2,  // its information cannot be read
+    NoMemory = 4,    // no memory for its information
+};
+
 // CheckPrinterReady from the result of RefreshPortState and the refreshed
 // printer: the value to return and the message to show first (if any).
 struct ReadinessDecision {
     Readiness result = Readiness::Ready;
     PrinterMessage message;
 };
-ReadinessDecision decideReadiness(int refreshResult, const PrinterTarget& printer);
+ReadinessDecision decideReadiness(SpoolerRead refresh, const PrinterTarget& printer);
 
 // What the start-up selection does after the selection dialog.
 enum class SelectionNext {
@@ -104,6 +112,13 @@ struct SelectionDecision {
     SelectionNext next = SelectionNext::Read;
     PrinterMessage message;
 };
-SelectionDecision decideSelection(long long dialogResult, const PrinterTarget& printer);
+// How the printer selection dialog ended.
+enum class SelectionEnd {
+    Chosen,          // OK: the chosen printer is the program's printer
+    Cancelled,       // Cancel
+    NoModelPrinter,  // no printer of the model is installed
+    NotShown,        // the dialog could not be shown; the start-up goes on to the read
+};
+SelectionDecision decideSelection(SelectionEnd end, const PrinterTarget& printer);
 
 }  // namespace panset

@@ -63,14 +63,16 @@ class PrinterHandle {
     HANDLE handle_ = nullptr;
 };
 
-// Level-2 information of an open printer: 0 read, 2 not readable, 4 no memory.
-int readPrinterInfo(HANDLE printer, Buffer& buffer) {
+// Level-2 information of an open printer.
+SpoolerRead readPrinterInfo(HANDLE printer, Buffer& buffer) {
     DWORD needed = 0;
     GetPrinterA(printer, 2, nullptr, 0, &needed);
-    if (needed < sizeof(PRINTER_INFO_2A)) return 2;
-    if (!buffer.allocate(needed)) return 4;
-    if (!GetPrinterA(printer, 2, buffer.data(), buffer.size(), &needed)) return 2;
-    return 0;
+    if (needed < sizeof(PRINTER_INFO_2A)) return SpoolerRead::Unreadable;
+    if (!buffer.allocate(needed)) return SpoolerRead::NoMemory;
+    if (!GetPrinterA(printer, 2, buffer.data(), buffer.size(), &needed)) {
+        return SpoolerRead::Unreadable;
+    }
+    return SpoolerRead::Done;
 }
 
 std::string narrow(const char* text) { return text != nullptr ? text : ""; }
@@ -196,22 +198,23 @@ NetworkPortTest NetworkPortTestOf(const ModelProfile& profile) {
     return [monitor](const std::string& port) { return IsSpoolerNetworkPort(port, monitor); };
 }
 
-int ReadSpoolerPrinter(PrinterTarget& printer, bool wide, const NetworkPortTest& networkPort) {
+SpoolerRead ReadSpoolerPrinter(PrinterTarget& printer, bool wide,
+                               const NetworkPortTest& networkPort) {
     PrinterHandle handle;
     if (!handle.open(printer, wide)) {
         printer.portState = PortState::Unsupported;
-        return 1;
+        return SpoolerRead::NotOpened;
     }
     Buffer buffer;
-    const int read = readPrinterInfo(handle.get(), buffer);
-    if (read != 0) return read;
+    const SpoolerRead read = readPrinterInfo(handle.get(), buffer);
+    if (read != SpoolerRead::Done) return read;
     const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
     printer.jobCount = info->cJobs;
     printer.portName = narrow(info->pPortName);
     printer.driverName = narrow(info->pDriverName);
     printer.portState =
         ClassifyPort(printer.portName, info->Attributes, info->Status, info->pSepFile, networkPort);
-    return 0;
+    return SpoolerRead::Done;
 }
 
 }  // namespace panset

@@ -40,9 +40,10 @@ bool IsSpoolerNetworkPort(const std::string& portName, const std::string& monito
 NetworkPortTest NetworkPortTestOf(const ModelProfile& profile);
 
 // Reads one printer's level-2 information into `printer` (job count, port
-// class, port and driver names): 0 done, 1 the printer cannot be opened
-// (its port class becomes Unsupported), 2 not readable, 4 no memory. The
-// names are in `printer` before `networkPort` is asked.
-int ReadSpoolerPrinter(PrinterTarget& printer, bool wide, const NetworkPortTest& networkPort);
+// class, port and driver names); a printer that cannot be opened gets the
+// port class Unsupported. The names are in `printer` before `networkPort`
+// is asked.
+SpoolerRead ReadSpoolerPrinter(PrinterTarget& printer, bool wide,
+                               const NetworkPortTest& networkPort);
 
 }  // namespace panset

@@ -15,9 +15,9 @@ enum class QuitAnswer { Yes, No, Cancel };
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
-    // A program message with an OK button and the profile's caption. With an
-    // item-error code of the profile's range the text names the item.
-    virtual void showMessage(const std::string& text, int icon, int itemErrorCode) = 0;
+    // A program message with an OK button, the profile's caption and one of
+    // the program's icons; the text is shown as it is.
+    virtual void showMessage(const std::string& text, int icon) = 0;
     // An OK / Cancel question; true for OK.
     virtual bool confirm(const std::string& question) = 0;
     // The Yes / No / Cancel question of the quit.

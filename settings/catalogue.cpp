@@ -6,6 +6,22 @@
 
 namespace panset {
 
+std::string pageName(PageId page) {
+    switch (page) {
+        case PageId::Menu1:
+            return "MENU1";
+        case PageId::Menu2:
+            return "MENU2";
+        case PageId::Hardware:
+            return "HARDWARE";
+        case PageId::Adjust:
+            return "ADJUST";
+        case PageId::Config:
+            return "CONFIG";
+    }
+    return "";
+}
+
 OptionText padOption(const std::string& text) {
     if (text.size() > kOptionTextLength) {
         throw std::logic_error("option text longer than seven characters: " + text);
@@ -33,6 +49,13 @@ SettingCatalogue::SettingCatalogue(std::vector<SettingItem> items,
 const SettingItem* SettingCatalogue::itemByCombo(int comboId) const {
     for (const SettingItem& entry : items_) {
         if (entry.comboId == comboId) return &entry;
+    }
+    return nullptr;
+}
+
+const SettingItem* SettingCatalogue::findOnPage(PageId page, const std::string& name) const {
+    for (const SettingItem& entry : items_) {
+        if (entry.page == page && entry.name == name) return &entry;
     }
     return nullptr;
 }
@@ -124,23 +147,16 @@ const std::string* SettingCatalogue::itemErrorName(int code) const {
     return &errorNames_[slot];
 }
 
-std::string itemErrorMessage(const std::string& itemName) {
+std::string itemErrorText(const SettingCatalogue& catalogue, const SettingItem& item) {
+    const std::string* listed = catalogue.itemErrorName(item.itemErrorCode);
     std::string message =
         "The incorrect data was received from the printer\nin the following items. Upload it "
         "again.\n\n";
-    message += itemName;
+    message += listed != nullptr ? *listed : item.name;
     message += "\n\nConfirm no print data from other applications, and turn on the printer again.";
-    return message;
-}
-
-std::string composeItemErrorText(const SettingCatalogue& catalogue, int itemErrorCode,
-                                 const std::string& text) {
-    const std::string* name = catalogue.itemErrorName(itemErrorCode);
-    if (name == nullptr) return text;
-    std::string composed = itemErrorMessage(*name);
     constexpr std::size_t kLimit = 511;  // a 512-byte buffer with its terminator
-    if (composed.size() > kLimit) composed.resize(kLimit);
-    return composed;
+    if (message.size() > kLimit) message.resize(kLimit);
+    return message;
 }
 
 }  // namespace panset

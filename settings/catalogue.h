@@ -16,6 +16,10 @@ namespace panset {
 enum class PageId : std::uint8_t { Menu1 = 0, Menu2 = 1, Hardware = 2, Adjust = 3, Config = 4 };
 constexpr int kPageCount = 5;
 
+// The page's name as its tab and the printer's panel show it: "MENU1",
+// "HARDWARE" ...
+std::string pageName(PageId page);
+
 // The EMULATE value of a menu page picks some option lists.
 enum class Emulation : std::uint8_t { Dpl24cPlus = 0, Xl24e = 1, EscP2 = 2 };
 constexpr int kEmulationCount = 3;
@@ -59,7 +63,7 @@ struct SettingItem {
     WireGroup group;            // group the item is read in
     std::string wireLabel;      // item label in answers, 8 characters ("EMULATE ")
     std::string transferLabel;  // label token in the transfer stream ("EMULATE:", "STATUS:")
-    int itemErrorCode;          // code passed to ShowMessage when a received value is refused
+    int itemErrorCode;          // names the item in the message when a received value is refused
     int emulateIndex;           // valueIndex of the EMULATE item of the item's menu, or -1
     // The page enables the item and its label exactly when `enabledWhen`
     // holds; with `onlyDisables` a refresh disables it but never enables it
@@ -72,6 +76,10 @@ struct SettingItem {
     Condition sentWhen = always();
     Condition emptyLineBefore = never();
     LinePlace linePlace = LinePlace::InGroup;
+    // Where the page places the item beyond the grid, and when a setting
+    // file holding it is refused for the connected printer.
+    PageRole pageRole = PageRole::Plain;
+    FileRefusal fileRefusal = {};
 };
 
 struct WireGroupInfo {
@@ -89,6 +97,8 @@ class SettingCatalogue {
     int itemCount() const { return static_cast<int>(items_.size()); }
     const SettingItem& item(int valueIndex) const { return items_.at(valueIndex); }
     const SettingItem* itemByCombo(int comboId) const;
+    // The item of that name on the page, or nullptr.
+    const SettingItem* findOnPage(PageId page, const std::string& name) const;
     const std::vector<SettingItem>& items() const { return items_; }
 
     // Items of one page in the order the page lists them.
@@ -146,12 +156,21 @@ struct RuleContext {
 bool holds(const Condition& condition, const SettingCatalogue& catalogue, const SettingItem& item,
            const SettingValues& v, const RuleContext& context);
 
-// The item-error message naming `itemName`.
-std::string itemErrorMessage(const std::string& itemName);
+// Whether a setting file with the values `v` is refused for the printer of
+// `context` because of `item`.
+bool refusesFile(const FileRefusal& refusal, const SettingCatalogue& catalogue,
+                 const SettingItem& item, const SettingValues& v, const RuleContext& context);
 
-// The composed item-error text of ShowMessage, at most 511 characters; the
-// text unchanged when the code names no item of the catalogue.
-std::string composeItemErrorText(const SettingCatalogue& catalogue, int itemErrorCode,
-                                 const std::string& text);
+// The option text of the item's line in the transfer stream, or nullptr
+// when the line is not sent: its rule holds it back, or its byte has no
+// entry in its current list (the printer keeps its own value).
+const OptionText* sentText(const SettingCatalogue& catalogue, const SettingItem& item,
+                           const SettingValues& v, const RuleContext& context);
+
+// The message that a value of `item` received from the printer was
+// refused: it names the item as the catalogue's error list spells it for
+// the item's code, or by the item's own name where the list has none; at
+// most 511 characters.
+std::string itemErrorText(const SettingCatalogue& catalogue, const SettingItem& item);
 
 }  // namespace panset

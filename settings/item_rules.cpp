@@ -1,18 +1,13 @@
 #include "settings/catalogue.h"
 
+#include <algorithm>
+
 namespace panset {
 
 namespace {
 
 constexpr int kLineEntry = 14;            // "LINE   " among the 15 lengths
 constexpr int kLineEntryUnderEscP2 = 37;  // ... among the 38 lengths
-
-const SettingItem* findOnPage(const SettingCatalogue& catalogue, PageId page, const char* name) {
-    for (const SettingItem& entry : catalogue.items()) {
-        if (entry.page == page && entry.name == name) return &entry;
-    }
-    return nullptr;
-}
 
 // The option text an item's byte shows, or nullptr when it shows none.
 const OptionText* shownText(const SettingCatalogue& catalogue, const SettingItem* entry,
@@ -30,6 +25,22 @@ bool shows(const SettingCatalogue& catalogue, const SettingItem* entry, const Se
 int emulationOf(const SettingItem& item, const SettingValues& v) {
     const int index = item.emulateIndex;
     return index >= 0 && static_cast<std::size_t>(index) < v.size() ? v[index] : -1;
+}
+
+// The PAGE LG byte of the item's menu (-1 when the menu has none or its
+// byte is not among the values) and the menu's EMULATE byte.
+struct PageLength {
+    int held;
+    int emulation;
+    bool underEscP2;
+};
+PageLength pageLengthOf(const SettingCatalogue& catalogue, const SettingItem& item,
+                        const SettingValues& v) {
+    const SettingItem* length = catalogue.findOnPage(item.page, kPageLengthItem);
+    const bool read = length != nullptr && static_cast<std::size_t>(length->valueIndex) < v.size();
+    const int emulation = emulationOf(item, v);
+    return {read ? v[length->valueIndex] : -1, emulation,
+            emulation == static_cast<int>(Emulation::EscP2)};
 }
 
 bool modelIsOneOf(const Condition& condition, int modelCode) {
@@ -51,22 +62,24 @@ bool holds(const Condition& condition, const SettingCatalogue& catalogue, const 
         case Rule::EmulationIsNot:
             return emulationOf(item, v) != condition.emulation;
         case Rule::PageLengthShowsLine:
-            return shows(catalogue, findOnPage(catalogue, item.page, kPageLengthItem), v,
+            return shows(catalogue, catalogue.findOnPage(item.page, kPageLengthItem), v,
                          context.panel, kPageLengthInLines);
         case Rule::PageLengthHoldsLine: {
-            const SettingItem* length = findOnPage(catalogue, item.page, kPageLengthItem);
-            if (length == nullptr || static_cast<std::size_t>(length->valueIndex) >= v.size()) {
-                return false;
-            }
-            const int held = v[length->valueIndex];
-            const bool escP2 = emulationOf(item, v) == static_cast<int>(Emulation::EscP2);
-            return held == kLineEntry || (escP2 && held == kLineEntryUnderEscP2);
+            const PageLength length = pageLengthOf(catalogue, item, v);
+            return length.held == kLineEntry ||
+                   (length.underEscP2 && length.held == kLineEntryUnderEscP2);
+        }
+        case Rule::PageLengthAtLine: {
+            // The LINE entry of the list the menu's emulation gives PAGE LG.
+            const PageLength length = pageLengthOf(catalogue, item, v);
+            if (length.emulation < 0) return false;
+            return length.held == (length.underEscP2 ? kLineEntryUnderEscP2 : kLineEntry);
         }
         case Rule::ConfigShows:
-            return shows(catalogue, findOnPage(catalogue, PageId::Config, condition.item), v,
+            return shows(catalogue, catalogue.findOnPage(PageId::Config, condition.item), v,
                          context.panel, condition.text);
         case Rule::ConfigShowsNot:
-            return !shows(catalogue, findOnPage(catalogue, PageId::Config, condition.item), v,
+            return !shows(catalogue, catalogue.findOnPage(PageId::Config, condition.item), v,
                           context.panel, condition.text);
         case Rule::ModelCodeIs:
             return context.modelCode == condition.modelCodes[0];
@@ -78,8 +91,28 @@ bool holds(const Condition& condition, const SettingCatalogue& catalogue, const 
         case Rule::NotModelBelowFirmware:
             return !(modelIsOneOf(condition, context.modelCode) &&
                      context.firmwareLevel < condition.firmwareLevel);
+        case Rule::ModelBelowFirmware:
+            return context.modelCode == condition.modelCodes[0] &&
+                   context.firmwareLevel < condition.firmwareLevel;
+        case Rule::ValueIs:
+            return static_cast<std::size_t>(item.valueIndex) < v.size() &&
+                   v[item.valueIndex] == condition.value;
     }
     return false;
+}
+
+bool refusesFile(const FileRefusal& refusal, const SettingCatalogue& catalogue,
+                 const SettingItem& item, const SettingValues& v, const RuleContext& context) {
+    const bool printerNamed = std::any_of(
+        refusal.printers.begin(), refusal.printers.end(),
+        [&](const Condition& printer) { return holds(printer, catalogue, item, v, context); });
+    return printerNamed && holds(refusal.values, catalogue, item, v, context);
+}
+
+const OptionText* sentText(const SettingCatalogue& catalogue, const SettingItem& item,
+                           const SettingValues& v, const RuleContext& context) {
+    if (!holds(item.sentWhen, catalogue, item, v, context)) return nullptr;
+    return catalogue.optionText(item.valueIndex, v, context.panel);
 }
 
 }  // namespace panset

@@ -1,23 +1,12 @@
 #include "settings/page_rules.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace panset {
 
 const char* const kEmulationNotice =
     "When EMULATION is changed, other items return to the default value.\nIf you would like to "
     "change the item of MENU fuction, change it from EMULATION.";
-
-namespace {
-
-bool named(const SettingItem* item, const char* name) { return item->name == name; }
-
-bool inList(const std::string& name, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
-}
-
-}  // namespace
 
 PageLayout pageLayout(const ModelProfile& profile, PageId page) {
     const PageGrid& grid = profile.traits.pageGrid;
@@ -26,17 +15,14 @@ PageLayout pageLayout(const ModelProfile& profile, PageId page) {
     layout.height = profile.pageSize.height;
 
     const std::vector<const SettingItem*> items = profile.catalogue->pageItems(page);
-    bool beforeCutLeft = page == PageId::Adjust;  // ADJUST lists up to CUT-LFT keep their bar
+    bool inScrollBarRun = page == PageId::Adjust;  // ADJUST's first lists keep their bar
     int slot = 0;
-    const SettingItem* amount = nullptr;
+    const SettingItem* ownBox = nullptr;
     for (const SettingItem* item : items) {
-        const bool keepBar =
-            (page == PageId::Menu1 || page == PageId::Menu2)
-                ? inList(item->name, {"FONT", "PAGE LG", "PG LX10", "PG LX1", "LFT-END", "LANGUGE"})
-                : beforeCutLeft;
-        if (page == PageId::Adjust && named(item, "CUT-LFT")) beforeCutLeft = false;
-        if (page == PageId::Adjust && named(item, "AMOUNT")) {
-            amount = item;  // it sits in its own group box, after the grid
+        const bool keepBar = inScrollBarRun || item->pageRole == PageRole::KeepsScrollBar;
+        if (item->pageRole == PageRole::EndsScrollBarRun) inScrollBarRun = false;
+        if (item->pageRole == PageRole::OwnGroupBox) {
+            ownBox = item;  // it sits in its own group box, after the grid
             continue;
         }
         const int column = slot / grid.rowsPerColumn;
@@ -46,16 +32,14 @@ PageLayout pageLayout(const ModelProfile& profile, PageId page) {
         layout.items.push_back({item, grid.labelX[column], 7 + kRowPitch * row, grid.listX[column],
                                 5 + kRowPitch * row, keepBar});
     }
-    if (amount != nullptr) {
+    if (ownBox != nullptr) {
         layout.groups.push_back({"GAP-ADJ Function", 295, 7, 123, 32});
         layout.items.push_back(
-            {amount, grid.labelX[2], 7 + kRowPitch, grid.listX[2], 5 + kRowPitch, false});
+            {ownBox, grid.labelX[2], 7 + kRowPitch, grid.listX[2], 5 + kRowPitch, false});
     }
-    // STANDBY sits last where its control number is the page's highest.
-    if (profile.traits.standbyLastOnHardware && page == PageId::Hardware) {
-        std::stable_partition(layout.items.begin(), layout.items.end(),
-                              [](const PlacedItem& p) { return p.item->name != "STANDBY"; });
-    }
+    std::stable_partition(layout.items.begin(), layout.items.end(), [](const PlacedItem& p) {
+        return p.item->pageRole != PageRole::PlacedLast;
+    });
     return layout;
 }
 
@@ -72,6 +56,18 @@ std::vector<ItemState> refreshStates(const PageContext& context, PageId page,
         }
     }
     return states;
+}
+
+bool followsListsOnItsPage(const SettingItem& item) {
+    switch (item.enabledWhen.rule) {
+        case Rule::PageLengthShowsLine:
+            return true;
+        case Rule::ConfigShows:
+        case Rule::ConfigShowsNot:
+            return item.page == PageId::Config;
+        default:
+            return false;
+    }
 }
 
 void collectSelections(const std::vector<ListSelection>& selections, SettingValues& v) {
@@ -113,7 +109,7 @@ void applyConfigChange(const SettingCatalogue& catalogue,
     for (const ListSelection& s : selections) {
         if (s.valueIndex < 0 || s.valueIndex >= catalogue.itemCount()) continue;
         const SettingItem& item = catalogue.item(s.valueIndex);
-        if (item.page == PageId::Config && (item.name == "TEAROFF" || item.name == "CUTLOAD")) {
+        if (item.page == PageId::Config && item.pageRole == PageRole::StoredOnChange) {
             kept.push_back(s);
         }
     }

@@ -56,6 +56,11 @@ struct PageContext {
 std::vector<ItemState> refreshStates(const PageContext& context, PageId page,
                                      const SettingValues& v);
 
+// Whether a change of another list on the item's own page can enable or
+// disable it while the page stays as it is: its rule reads the page length
+// of its menu, or (on the CONFIG page) a CONFIG value.
+bool followsListsOnItsPage(const SettingItem& item);
+
 // The selection of one list on the page; -1 when the list has none.
 struct ListSelection {
     int valueIndex;

@@ -39,7 +39,6 @@ int panelSlot(const ModelProfile& profile, PanelType type) {
 const ModelTraits kAceTraits{
     .family = ModelFamily::Ace,
     .pageGrid = {.rowsPerColumn = 15, .labelX = {3, 152, 301}, .listX = {52, 201, 350}},
-    .standbyLastOnHardware = true,
     .asksOptions = true,
     .queriesEndWithExit = false,
     .sendsInitialForFactory = true,
@@ -51,7 +50,6 @@ const ModelTraits kAceTraits{
 const ModelTraits kTr2950Traits{
     .family = ModelFamily::Tr2950,
     .pageGrid = {.rowsPerColumn = 12, .labelX = {1, 150, 0}, .listX = {50, 199, 0}},
-    .standbyLastOnHardware = false,
     .asksOptions = false,
     .queriesEndWithExit = true,
     .sendsInitialForFactory = false,
@@ -63,7 +61,6 @@ const ModelTraits kTr2950Traits{
 const ModelTraits kTr5x00Traits{
     .family = ModelFamily::Tr5x00,
     .pageGrid = {.rowsPerColumn = 13, .labelX = {3, 152, 301}, .listX = {52, 201, 350}},
-    .standbyLastOnHardware = false,
     .asksOptions = true,
     .queriesEndWithExit = false,
     .sendsInitialForFactory = true,

@@ -64,7 +64,6 @@ enum class ModelFamily { Ace, Tr2950, Tr5x00 };
 struct ModelTraits {
     ModelFamily family;  // for texts written per family (the help)
     PageGrid pageGrid;
-    bool standbyLastOnHardware;   // the HARDWARE page holds STANDBY last (highest control)
     bool asksOptions;             // the start-up read asks "?OPTION" and scans its answer
     bool queriesEndWithExit;      // query blocks end with "EXIT   \r"; reads send no EXIT
     bool sendsInitialForFactory;  // factory initialising sends "INITIAL\r", not "DEFAULT\r"

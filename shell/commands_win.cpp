@@ -17,8 +17,8 @@ class WindowsUi : public ConversationUi {
     WindowsUi(const WindowsUi&) = delete;
     WindowsUi& operator=(const WindowsUi&) = delete;
 
-    void showMessage(const std::string& text, int icon, int itemErrorCode) override {
-        ShowMessage(MB_OK, text.c_str(), icon, itemErrorCode, owner_);
+    void showMessage(const std::string& text, int icon) override {
+        ShowMessage(MB_OK, text.c_str(), icon, owner_);
     }
     bool confirm(const std::string& question) override {
         return MessageBoxA(owner_, question.c_str(), caption(), MB_OKCANCEL | MB_ICONQUESTION) ==
@@ -84,20 +84,13 @@ CommandOutcome RunCommand(Command command, HWND owner) {
                               [command](CommandContext& c) { return runCommand(command, c); });
 }
 
-ReadResult RunStartUpRead(HWND owner) {
+StartUpOutcome RunStartUp(HWND owner, StartUpDialogs& dialogs) {
     return withProgramContext(owner,
-                              [](CommandContext& c) { return runStartUpRead(c.conversation); });
+                              [&dialogs](CommandContext& c) { return runStartUp(c, dialogs); });
 }
 
 QuitOutcome RunQuit(HWND owner) {
     return withProgramContext(owner, [](CommandContext& c) { return runQuit(c); });
-}
-
-void LoadWorkingSettingsFile(HWND owner) {
-    withProgramContext(owner, [](CommandContext& c) {
-        loadWorkingSettings(c);
-        return true;
-    });
 }
 
 }  // namespace panset

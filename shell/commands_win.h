@@ -6,12 +6,12 @@
 #include <windows.h>
 
 #include "commands/commands.h"
+#include "commands/start_up.h"
 
 namespace panset {
 
 CommandOutcome RunCommand(Command command, HWND owner);
-ReadResult RunStartUpRead(HWND owner);
+StartUpOutcome RunStartUp(HWND owner, StartUpDialogs& dialogs);
 QuitOutcome RunQuit(HWND owner);
-void LoadWorkingSettingsFile(HWND owner);
 
 }  // namespace panset

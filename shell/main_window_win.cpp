@@ -22,7 +22,13 @@ constexpr UINT kFocusRestoreMs = 10;
 constexpr DWORD kFocusChangePauseMs = 100;
 
 const char kResourceShort[] = "Warning: Resource is insufficient. Finish other applications.";
-const char* const kTabTexts[5] = {"MENU1   ", "MENU2   ", "HARDWARE", "ADJUST  ", "CONFIG  "};
+
+// A tab shows its page's name padded to eight characters, as the panel does.
+std::string tabText(int page) {
+    std::string text = pageName(static_cast<PageId>(page));
+    text.resize(8, ' ');
+    return text;
+}
 
 // HTML Help, bound at run time; the Help command does nothing without it.
 using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
@@ -144,7 +150,7 @@ void versionCommand() {
     ShellWindows& w = shellWindows();
     w.savedFocus = GetFocus();
     const std::string text = versionText(currentProfile());
-    ShowMessage(MB_OK, text.c_str(), IDI_PROGRAM, 0, w.mainWindow);
+    ShowMessage(MB_OK, text.c_str(), IDI_PROGRAM, w.mainWindow);
     RestoreSavedFocus();
 }
 
@@ -170,10 +176,11 @@ INT_PTR CALLBACK tabContainerProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             w.transferring = GetDlgItem(dialog, IDC_TRANSFERRING);
             w.defaulting = GetDlgItem(dialog, IDC_DEFAULTING);
             w.finish = GetDlgItem(dialog, IDC_FINISH);
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < kPageCount; ++i) {
+                std::string text = tabText(i);
                 TCITEMA item{};
                 item.mask = TCIF_TEXT;
-                item.pszText = const_cast<char*>(kTabTexts[i]);
+                item.pszText = text.data();
                 SendMessageA(w.tabControl, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
             }
             SendMessageA(w.tabControl, TCM_SETCURSEL, w.rememberedTab, 0);

@@ -89,12 +89,14 @@ std::vector<ListSelection> selectionsOf(HWND page) {
     return selections;
 }
 
-void reapplyLineRule(HWND page, PageId which) {
+// After a change that leaves the page as it is, the lists that follow
+// another list of the page take their state again.
+void reapplyFollowers(HWND page, PageId which) {
     const std::vector<ItemState> states =
         refreshStates(currentContext(), which, programState().settingValues);
     const std::vector<const SettingItem*> items = profileOf().catalogue->pageItems(which);
     for (std::size_t i = 0; i < items.size() && i < states.size(); ++i) {
-        if (items[i]->name == "PG LX10" || items[i]->name == "PG LX1") {
+        if (followsListsOnItsPage(*items[i])) {
             setItemEnabled(page, *items[i], states[i] == ItemState::Enabled);
         }
     }
@@ -109,7 +111,7 @@ void handleListChange(HWND page, const PageData& data) {
         SettingValues changed = v;
         if (!applyMenuChange(catalogue, data.page, selections, changed)) {
             v = changed;
-            reapplyLineRule(page, data.page);
+            reapplyFollowers(page, data.page);
             return;
         }
         MessageBoxA(page, kEmulationNotice, profileOf().caption.c_str(),
@@ -120,13 +122,7 @@ void handleListChange(HWND page, const PageData& data) {
     }
     if (data.page == PageId::Config) {
         applyConfigChange(catalogue, selectionsOf(page), v);
-        const std::vector<ItemState> states = refreshStates(currentContext(), PageId::Config, v);
-        const std::vector<const SettingItem*> items = catalogue.pageItems(PageId::Config);
-        for (std::size_t i = 0; i < items.size() && i < states.size(); ++i) {
-            if (items[i]->name == "TEAR-EN" || items[i]->name == "LOADTIM") {
-                setItemEnabled(page, *items[i], states[i] == ItemState::Enabled);
-            }
-        }
+        reapplyFollowers(page, PageId::Config);
     }
 }
 
@@ -204,8 +200,7 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
             refreshPage(page);
             return FALSE;
         }
-        case WM_SETREDRAW:
-            if (wParam != 0) return FALSE;
+        case WM_PAGE_REFRESH:
             refreshPage(page);
             SetWindowLongPtrA(page, DWLP_MSGRESULT, 0);
             return TRUE;

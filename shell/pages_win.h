@@ -1,10 +1,15 @@
 // The five setting pages (dialogs 163 to 167): drop-down lists built from the
-// catalogue, RefreshPage (WM_SETREDRAW with 0), CollectPage and the tooltips.
+// catalogue, RefreshPage (the page's own message), CollectPage and the
+// tooltips.
 #pragma once
 
 #include <windows.h>
 
 namespace panset {
+
+// Sent to a page: RefreshPage, its lists reloaded from the current values.
+// A message of the program's own range, which the dialog manager never uses.
+constexpr UINT WM_PAGE_REFRESH = WM_APP + 1;
 
 // Creates page `index` (0 MENU1 ... 4 CONFIG) as a modeless child dialog of
 // the tab container, fills its lists and shows the current values. Null when

@@ -17,6 +17,11 @@ namespace panset {
 
 namespace {
 
+// What dialog 190 ends with.
+constexpr INT_PTR kDialogChosen = 1;
+constexpr INT_PTR kDialogCancelled = 2;
+constexpr INT_PTR kDialogNoModelPrinter = 3;
+
 PortState classifyForProgram(const std::string& portName, DWORD attributes, DWORD status,
                              const char* separatorFile) {
     return ClassifyPort(portName, attributes, status, separatorFile,
@@ -120,10 +125,8 @@ bool fillPrinterList(HWND dialog, bool repeated) {
         const EnumeratedPrinter& source = printers[i];
         PrinterTarget& target = g_dialog.listed[i];
         target.portState = PortState::Ready;
-        target.modelCode = modelCodeForDriver(profile, source.driverName);
-        if (target.modelCode == kModelCodeUndecided) {
-            target.modelCode = kModelCodeOther;
-        } else {
+        target.modelCode = listedModelCode(profile, source.driverName);
+        if (target.modelCode != kModelCodeOther) {
             modelFound = true;
             target.portState = classifyForProgram(source.portName, source.attributes, source.status,
                                                   source.separatorFile.c_str());
@@ -174,7 +177,8 @@ bool fillPrinterList(HWND dialog, bool repeated) {
 void readJobCount(PrinterTarget& printer) {
     // Only the queue is taken, so the port class needs no spooler port list.
     PrinterTarget fresh = printer;
-    if (ReadSpoolerPrinter(fresh, programState().useWideSpooler, hasLanPortMarker) == 0) {
+    if (ReadSpoolerPrinter(fresh, programState().useWideSpooler, hasLanPortMarker) ==
+        SpoolerRead::Done) {
         printer.jobCount = fresh.jobCount;
     }
 }
@@ -190,29 +194,25 @@ void choosePrinter(HWND dialog) {
         SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (row < 0 || static_cast<std::size_t>(row) >= g_dialog.listed.size()) {
         HWND focus = GetFocus();
-        ShowMessage(MB_OK, kTextNotSelected, IDI_PRINTER_WARNING, 0, MainWindow());
+        ShowMessage(MB_OK, kTextNotSelected, IDI_PRINTER_WARNING, MainWindow());
         if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
         return;
     }
     PrinterTarget& printer = programState().printer;
     printer = g_dialog.listed[static_cast<std::size_t>(row)];
-    printer.modelCode = modelCodeForDriver(currentProfile(), printer.driverName);
-    if (printer.modelCode != kModelCodeUndecided) {
-        RefreshPortState();
-    } else {
-        printer.modelCode = kModelCodeOther;
-    }
+    printer.modelCode = listedModelCode(currentProfile(), printer.driverName);
+    if (printer.modelCode != kModelCodeOther) RefreshPortState();
     readJobCount(printer);
-    endDialog(dialog, 1);
+    endDialog(dialog, kDialogChosen);
 }
 
 INT_PTR CALLBACK selectionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            if (!fillPrinterList(dialog, false)) endDialog(dialog, 3);
+            if (!fillPrinterList(dialog, false)) endDialog(dialog, kDialogNoModelPrinter);
             return FALSE;  // the list view has the focus
         case WM_SETTINGCHANGE:
-            if (!fillPrinterList(dialog, true)) endDialog(dialog, 3);
+            if (!fillPrinterList(dialog, true)) endDialog(dialog, kDialogNoModelPrinter);
             return TRUE;
         case WM_NOTIFY: {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -233,13 +233,13 @@ INT_PTR CALLBACK selectionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
                     return TRUE;
                 case IDC_SELECT_CANCEL:
                 case IDCANCEL:
-                    endDialog(dialog, 2);
+                    endDialog(dialog, kDialogCancelled);
                     return TRUE;
                 default:
                     return FALSE;
             }
         case WM_CLOSE:
-            endDialog(dialog, 2);
+            endDialog(dialog, kDialogCancelled);
             return TRUE;
         case WM_DESTROY:
             releaseDialogResources(dialog);
@@ -256,18 +256,27 @@ bool IsNetworkPort(const char* portName) {
            IsSpoolerNetworkPort(portName, currentProfile().lan.networkPortMonitor);
 }
 
-INT_PTR PrinterSelectionDialog(HWND owner) {
-    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PRINTER_SELECTION),
-                           owner, selectionProc, 0);
+SelectionEnd PrinterSelectionDialog(HWND owner) {
+    switch (DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PRINTER_SELECTION),
+                            owner, selectionProc, 0)) {
+        case kDialogChosen:
+            return SelectionEnd::Chosen;
+        case kDialogCancelled:
+            return SelectionEnd::Cancelled;
+        case kDialogNoModelPrinter:
+            return SelectionEnd::NoModelPrinter;
+        default:
+            return SelectionEnd::NotShown;
+    }
 }
 
-int RefreshPortState() {
+SpoolerRead RefreshPortState() {
     PrinterTarget& printer = programState().printer;
     // The names stay as chosen; only the queue and the port class change.
     PrinterTarget fresh = printer;
-    const int result = ReadSpoolerPrinter(fresh, programState().useWideSpooler,
-                                          NetworkPortTestOf(currentProfile()));
-    if (result == 0 || result == 1) {
+    const SpoolerRead result = ReadSpoolerPrinter(fresh, programState().useWideSpooler,
+                                                  NetworkPortTestOf(currentProfile()));
+    if (result == SpoolerRead::Done || result == SpoolerRead::NotOpened) {
         printer.jobCount = fresh.jobCount;
         printer.portState = fresh.portState;
     }
@@ -275,10 +284,10 @@ int RefreshPortState() {
 }
 
 Readiness CheckPrinterReady() {
-    const int refresh = RefreshPortState();
+    const SpoolerRead refresh = RefreshPortState();
     const ReadinessDecision decision = decideReadiness(refresh, programState().printer);
     if (decision.message.text != nullptr) {
-        ShowMessage(MB_OK, decision.message.text, decision.message.icon, 0, MainWindow());
+        ShowMessage(MB_OK, decision.message.text, decision.message.icon, MainWindow());
     }
     return decision.result;
 }

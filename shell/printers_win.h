@@ -8,13 +8,12 @@
 
 namespace panset {
 
-// Dialog 190: 1 OK (programState().printer is the chosen printer), 2 Cancel,
-// 3 no printer of the model is installed.
-INT_PTR PrinterSelectionDialog(HWND owner);
+// Dialog 190; on Chosen programState().printer is the chosen printer.
+SelectionEnd PrinterSelectionDialog(HWND owner);
 
-// Re-reads the chosen printer from the spooler: 0 done, 1 cannot be opened,
-// 2 information not readable, 4 no memory. Updates JobCount and PortState.
-int RefreshPortState();
+// Re-reads the chosen printer from the spooler. Updates JobCount and
+// PortState.
+SpoolerRead RefreshPortState();
 
 // Ready when the printer may be used; otherwise the message was shown and
 // the command is dropped.

@@ -24,9 +24,6 @@ namespace panset {
 namespace {
 
 const char kAlreadyStarted[] = "PANSET is already started";
-const char kOtherModelConnected[] =
-    "Different printer is connected. \n Confirm the connected printer";
-const char kReadFailed[] = "Failure in reading settings from printer. \n Continue?";
 
 // ---- operating system ----------------------------------------------------
 
@@ -101,60 +98,53 @@ bool createMainWindow(HINSTANCE instance, int showCommand) {
     return true;
 }
 
-// The start-up read has failed: Abort ends, Retry selects again, Ignore
-// works without the printer.
-enum class AfterFailure { End, SelectAgain, Work };
+// The start-up's dialogs, owned by the main window.
+class WindowsStartUpDialogs : public StartUpDialogs {
+  public:
+    explicit WindowsStartUpDialogs(HWND window) : window_(window) {}
 
-AfterFailure askAfterFailedRead(HWND window) {
-    for (;;) {
-        const int answer =
-            ShowMessage(MB_ABORTRETRYIGNORE, kReadFailed, IDI_PRINTER_WARNING, 0, window);
-        if (answer == IDABORT) return AfterFailure::End;
-        if (answer == IDRETRY) return AfterFailure::SelectAgain;
-        if (answer != IDIGNORE) return AfterFailure::End;
-        if (!currentProfile().asksPanelType || RunPanelTypeDialog(window) == IDOK) {
-            return AfterFailure::Work;
+    SelectionEnd selectPrinter() override {
+        const SelectionEnd end = PrinterSelectionDialog(window_);
+        SetFocus(window_);
+        return end;
+    }
+    void beforeRead() override { UpdateWindow(window_); }
+    void afterRead(PanelType panel) override { setPanelType(panel); }
+    FailedReadAnswer askAfterFailedRead(const char* question) override {
+        switch (ShowMessage(MB_ABORTRETRYIGNORE, question, IDI_PRINTER_WARNING, window_)) {
+            case IDRETRY:
+                return FailedReadAnswer::Retry;
+            case IDIGNORE:
+                return FailedReadAnswer::Ignore;
+            default:
+                return FailedReadAnswer::Abort;
         }
     }
-}
+    bool askPanelType(PanelType& chosen) override {
+        if (RunPanelTypeDialog(window_) != IDOK) return false;
+        chosen = panelType();
+        return true;
+    }
+
+  private:
+    HWND window_;
+};
 
 bool InitInstance(HINSTANCE instance, int showCommand) {
     if (!createMainWindow(instance, showCommand)) return false;
     ShellWindows& w = shellWindows();
-    HWND window = w.mainWindow;
-    ProgramState& state = programState();
-    for (;;) {
-        const INT_PTR result = PrinterSelectionDialog(window);
-        SetFocus(window);
-        const SelectionDecision decision = decideSelection(result, state.printer);
-        if (decision.message.text != nullptr) {
-            ShowMessage(MB_OK, decision.message.text, decision.message.icon, 0, window);
-        }
-        if (decision.next == SelectionNext::EndProgram) return false;
-        if (decision.next == SelectionNext::ShowAgain) continue;
-
-        UpdateWindow(window);
-        const ReadResult read = RunStartUpRead(window);
-        if (read == ReadResult::Done) {
-            SetFocus(w.reading);
-            return true;
-        }
-        if (read == ReadResult::OtherModel) {
-            ShowMessage(MB_OK, kOtherModelConnected, IDI_PRINTER_WARNING, 0, window);
-            continue;
-        }
-        switch (askAfterFailedRead(window)) {
-            case AfterFailure::End:
-                return false;
-            case AfterFailure::SelectAgain:
-                continue;
-            case AfterFailure::Work:
-                LoadWorkingSettingsFile(window);
-                RefreshVisiblePage();
-                SetFocus(w.reading);
-                return true;
-        }
+    WindowsStartUpDialogs dialogs(w.mainWindow);
+    switch (RunStartUp(w.mainWindow, dialogs)) {
+        case StartUpOutcome::End:
+            return false;
+        case StartUpOutcome::PrinterRead:
+            break;
+        case StartUpOutcome::WorkingSettings:
+            RefreshVisiblePage();
+            break;
     }
+    SetFocus(w.reading);
+    return true;
 }
 
 bool isDialogMessageOf(HWND window, MSG& message) {

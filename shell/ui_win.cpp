@@ -101,10 +101,9 @@ INT_PTR CALLBACK panelTypeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 
 }  // namespace
 
-int ShowMessage(UINT style, const char* text, int icon, int itemErrorCode, HWND owner) {
+int ShowMessage(UINT style, const char* text, int icon, HWND owner) {
     const ModelProfile& profile = currentProfile();
-    const std::string shown =
-        composeItemErrorText(*profile.catalogue, itemErrorCode, text != nullptr ? text : "");
+    const std::string shown = text != nullptr ? text : "";
     MSGBOXPARAMSA params{};
     params.cbSize = sizeof params;
     params.hwndOwner = owner;
@@ -159,7 +158,7 @@ void RefreshVisiblePage() {
     const int visible = programState().visiblePage;
     if (visible < 0 || visible > 4) return;
     HWND page = shellWindows().pages[visible];
-    if (page != nullptr) SendMessageA(page, WM_SETREDRAW, 0, 0);
+    if (page != nullptr) SendMessageA(page, WM_PAGE_REFRESH, 0, 0);
 }
 
 void CollectVisiblePage() {

@@ -9,10 +9,9 @@
 namespace panset {
 
 // The one way to show a program message: `style` is a button set (MB_OK,
-// MB_ABORTRETRYIGNORE ...); the caption is the profile's; the text is
-// composed from the item's name when itemErrorCode is in the profile's
-// item-error range. Returns the button pressed.
-int ShowMessage(UINT style, const char* text, int icon, int itemErrorCode, HWND owner);
+// MB_ABORTRETRYIGNORE ...); the caption is the profile's; the text is shown
+// as it is, with the program's icon `icon`. Returns the button pressed.
+int ShowMessage(UINT style, const char* text, int icon, HWND owner);
 
 // Deletes the Close entry from the window's system menu.
 void RemoveCloseCommand(HWND window);

@@ -20,7 +20,7 @@ class QuietUi : public ConversationUi {
     void showBusyNotice(const std::string&) override {}
     void destroyBusyNotice() override {}
     void setBusyCursor(bool) override {}
-    void showMessage(const std::string& text, int, int) override {
+    void showMessage(const std::string& text, int) override {
         std::printf("message: %s\n", text.c_str());
         ++messages;
     }

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "link/panel_language.h"
+#include "link/transfer_stream.h"
 #include "settings/profile.h"
 #include "tools/simulator/printer_simulator.h"
 

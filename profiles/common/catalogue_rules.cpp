@@ -10,6 +10,11 @@ constexpr auto kDpl24cPlus = static_cast<std::uint8_t>(Emulation::Dpl24cPlus);
 constexpr auto kXl24e = static_cast<std::uint8_t>(Emulation::Xl24e);
 constexpr auto kEscP2 = static_cast<std::uint8_t>(Emulation::EscP2);
 
+// The model codes the rules name.
+constexpr int kTr2850 = 17;
+constexpr int kTr2950 = 19;
+constexpr int kTr5x00Model = 16;
+
 constexpr const char* kAuto = "AUTO   ";
 constexpr const char* kEdge = "EDGE   ";
 constexpr const char* kEnable = "ENABLE ";
@@ -21,9 +26,18 @@ constexpr ItemRules shownOnly(const char* name) {
     return {.name = name, .enabledWhen = never(), .sent = false};
 }
 
+// A menu list whose scroll bar stays shown.
+constexpr ItemRules keepsScrollBar(const char* name) {
+    return {.name = name, .pageRole = PageRole::KeepsScrollBar};
+}
+
 constexpr ItemRules kCommon[] = {
-    {.name = "PG LX10", .enabledWhen = pageLengthShowsLine()},
-    {.name = "PG LX1", .enabledWhen = pageLengthShowsLine()},
+    keepsScrollBar("FONT"),
+    keepsScrollBar("PAGE LG"),
+    keepsScrollBar("LFT-END"),
+    keepsScrollBar("LANGUGE"),
+    {.name = "PG LX10", .enabledWhen = pageLengthShowsLine(), .pageRole = PageRole::KeepsScrollBar},
+    {.name = "PG LX1", .enabledWhen = pageLengthShowsLine(), .pageRole = PageRole::KeepsScrollBar},
     {.name = "AGM", .enabledWhen = emulationIs(kXl24e), .sentWhen = emulationIs(kXl24e)},
     {.name = "DC3-CDE",
      .enabledWhen = emulationIs(kDpl24cPlus),
@@ -45,6 +59,10 @@ constexpr ItemRules kCommon[] = {
      .enabledWhen = configShows("CUTLOAD", kAuto),
      .sentWhen = configShows("CUTLOAD", kAuto)},
     {.name = "STATUS", .enabledWhen = never()},
+    {.name = "CUT-LFT", .page = PageId::Adjust, .pageRole = PageRole::EndsScrollBarRun},
+    {.name = "AMOUNT", .page = PageId::Adjust, .pageRole = PageRole::OwnGroupBox},
+    {.name = "TEAROFF", .page = PageId::Config, .pageRole = PageRole::StoredOnChange},
+    {.name = "CUTLOAD", .page = PageId::Config, .pageRole = PageRole::StoredOnChange},
 };
 
 // An ADJUST item enabled and sent only for a CONFIG value.
@@ -56,7 +74,8 @@ constexpr ItemRules kAce[] = {
     {.name = "15CPI", .enabledWhen = emulationIs(kEscP2), .sentWhen = emulationIs(kEscP2)},
     // MENU2 under ESC/P2 leaves an empty line before INT-MEC.
     {.name = "INT-MEC", .page = PageId::Menu2, .emptyLineBefore = emulationIs(kEscP2)},
-    {.name = "STANDBY", .emptyLineBefore = always()},
+    // STANDBY's control number is the HARDWARE page's highest.
+    {.name = "STANDBY", .emptyLineBefore = always(), .pageRole = PageRole::PlacedLast},
     whenConfig("FCNTBTM", configShows("FCNT-PE", kEdge)),
     whenConfig("RCNTBTM", configShows("RCNT-PE", kEdge)),
     whenConfig("FCNTLOR", configShows("FCNT-SF", kEnable)),
@@ -86,16 +105,36 @@ constexpr ItemRules kOlder[] = {
      .sentBefore = "DC3-CDE"},
 };
 
-constexpr int kTr2850 = 17;
-constexpr int kTr2950 = 19;
-constexpr int kTr5x00Model = 16;
+// The ADJUST items that the TR2850+ below firmware 03C takes only up to
+// their "GRAPHIC" entry: a setting file holding that entry is refused.
+constexpr FileRefusal graphicRefused(std::uint8_t graphic) {
+    return {.printers = {modelBelowFirmware(kTr2850, 2), never()}, .values = valueIs(graphic)};
+}
 
 constexpr ItemRules kPanset[] = {
-    {.name = "PG LX10", .enabledWhen = pageLengthShowsLine(), .sentWhen = pageLengthHoldsLine()},
-    {.name = "PG LX1", .enabledWhen = pageLengthShowsLine(), .sentWhen = pageLengthHoldsLine()},
+    // A page length in lines is refused in a file for the TR2950+ of the
+    // first firmware and the TR2850+ below 04D.
+    {.name = "PAGE LG",
+     .pageRole = PageRole::KeepsScrollBar,
+     .fileRefusal = {.printers = {modelBelowFirmware(kTr2950, 1), modelBelowFirmware(kTr2850, 3)},
+                     .values = pageLengthAtLine()}},
+    {.name = "PG LX10",
+     .enabledWhen = pageLengthShowsLine(),
+     .sentWhen = pageLengthHoldsLine(),
+     .pageRole = PageRole::KeepsScrollBar},
+    {.name = "PG LX1",
+     .enabledWhen = pageLengthShowsLine(),
+     .sentWhen = pageLengthHoldsLine(),
+     .pageRole = PageRole::KeepsScrollBar},
     {.name = "WIDTH", .sentWhen = modelCodeIs(kTr2950)},
     shownOnly("CSFTYPE"),
-    {.name = "CSF-ADJ", .sentWhen = modelWithFirmwareAtLeast({kTr2950, 0}, 1)},
+    {.name = "CUT-ADJ", .page = PageId::Adjust, .fileRefusal = graphicRefused(7)},
+    {.name = "CSF-ADJ",
+     .page = PageId::Adjust,
+     .sentWhen = modelWithFirmwareAtLeast({kTr2950, 0}, 1),
+     .fileRefusal = graphicRefused(7)},
+    {.name = "CNT-ADJ", .page = PageId::Adjust, .fileRefusal = graphicRefused(9)},
+    {.name = "CNTADJL", .page = PageId::Adjust, .fileRefusal = graphicRefused(7)},
     shownOnly("STATUS"),
     {.name = "BANDCTL",
      .enabledWhen = notModelBelowFirmware({kTr2850, 0}, 2),
@@ -156,6 +195,8 @@ void applyItemRules(std::vector<SettingItem>& items,
         item.sentWhen = rule.sentWhen;
         item.emptyLineBefore = rule.emptyLineBefore;
         item.linePlace = rule.linePlace;
+        item.pageRole = rule.pageRole;
+        item.fileRefusal = rule.fileRefusal;
         item.wirePosition =
             rule.sent ? static_cast<int>(item.group) * kGroupSpan + item.valueIndex * kItemSpan
                       : -1;

@@ -1,5 +1,6 @@
-// The enable and send rules of the catalogue items, by item name, and where
-// each item's line goes in the transfer stream. The catalogue builders apply
+// The enable, send and file rules of the catalogue items, by item name,
+// where each item's line goes in the transfer stream and its role on its
+// page. The catalogue builders apply
 // the tables of their model after the rows are laid out.
 #pragma once
 
@@ -22,6 +23,8 @@ struct ItemRules {
     Condition emptyLineBefore = never();
     LinePlace linePlace = LinePlace::InGroup;
     const char* sentBefore = nullptr;  // the line goes right before this item's line
+    PageRole pageRole = PageRole::Plain;
+    FileRefusal fileRefusal = {};
 };
 
 // The rules every model shares, and those of each catalogue family.

@@ -266,8 +266,7 @@ TEST_F(PansetctlFiles, DefaultsAndEveryEmulationOfEveryModelAreValid) {
             for (const SettingItem& item : profile->catalogue->items()) {
                 if (item.emulateIndex != item.valueIndex) continue;
                 for (const OptionText& option : *item.lists[0]) {
-                    const std::string change =
-                        std::string(cli::pageName(item.page)) + "." + item.name + "=" + option;
+                    const std::string change = pageName(item.page) + "." + item.name + "=" + option;
                     ASSERT_EQ(runCli({"set", file, change}).code, 0) << name << " " << change;
                     const auto after = runCli({"show", file});
                     EXPECT_EQ(after.code, 0) << name << " " << change << "\n" << after.err;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "link/panel_language.h"
+#include "link/transfer_stream.h"
 #include "settings/profile.h"
 
 using namespace panset;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "link/transfer_stream.h"
 #include "settings/catalogues.h"
 #include "tests/link/support/conversation_fixture.h"
 
@@ -190,7 +191,9 @@ TEST(ReadConversation, RefusedValueShowsItsItemErrorAndTheReadGoesOn) {
     EXPECT_EQ(bench.read(1), 1);
     ASSERT_EQ(bench.ui.messages.size(), 1u);
     EXPECT_EQ(bench.ui.messages[0].icon, 188);
-    EXPECT_EQ(bench.ui.messages[0].itemErrorCode, 1001 + pitch);
+    // The message names the refused item, as the catalogue composes it.
+    EXPECT_EQ(bench.ui.messages[0].text,
+              itemErrorText(*bench.profile.catalogue, bench.profile.catalogue->item(pitch)));
     EXPECT_NE(bench.ui.messages[0].text.find("PITCH"), std::string::npos);
     EXPECT_EQ(bench.state.settingValues, bench.printer.nvram());
 }

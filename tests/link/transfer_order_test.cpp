@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/panel_language.h"
+#include "link/transfer_stream.h"
 #include "settings/catalogues.h"
 
 namespace panset {

@@ -236,27 +236,33 @@ PrinterTarget printerWith(PortState state, std::uint32_t jobs, const char* port 
 TEST(CheckPrinterReady, DecisionTable) {
     struct Case {
         const char* what;
-        int refresh;
+        SpoolerRead refresh;
         PrinterTarget printer;
         int result;
         std::string text;
         int icon;
     };
     const Case cases[] = {
-        {"ready, empty queue", 0, printerWith(PortState::Ready, 0), 0, "(none)", 0},
-        {"network, empty queue", 0, printerWith(PortState::NetworkPort, 0), 0, "(none)", 0},
-        {"ready, one job", 0, printerWith(PortState::Ready, 1), 1, kJobsText, 189},
-        {"network, jobs", 0, printerWith(PortState::NetworkPort, 7), 1, kJobsText, 189},
-        {"file port", 0, printerWith(PortState::FilePort, 0), 16, kFileText, 188},
-        {"paused", 0, printerWith(PortState::Paused, 3), 16, kPausedText, 188},
-        {"bidi off", 0, printerWith(PortState::BidiOff, 0), 16, kBidiText, 188},
-        {"offline", 0, printerWith(PortState::Offline, 0), 16, kOfflineText, 188},
-        {"separator", 0, printerWith(PortState::SeparatorPage, 0), 16, kSeparatorText, 188},
-        {"unsupported", 0, printerWith(PortState::Unsupported, 0), 16, kUnsupportedText, 188},
-        {"unknown state", 0, printerWith(static_cast<PortState>(7), 0), 16, "(none)", 0},
-        {"deleted", 1, printerWith(PortState::Unsupported, 0), 2, kDeletedText, 188},
-        {"not readable", 2, printerWith(PortState::Ready, 0), 4, "(none)", 0},
-        {"no memory", 4, printerWith(PortState::Ready, 0), 8, "(none)", 0},
+        {"ready, empty queue", SpoolerRead::Done, printerWith(PortState::Ready, 0), 0, "(none)", 0},
+        {"network, empty queue", SpoolerRead::Done, printerWith(PortState::NetworkPort, 0), 0,
+         "(none)", 0},
+        {"ready, one job", SpoolerRead::Done, printerWith(PortState::Ready, 1), 1, kJobsText, 189},
+        {"network, jobs", SpoolerRead::Done, printerWith(PortState::NetworkPort, 7), 1, kJobsText,
+         189},
+        {"file port", SpoolerRead::Done, printerWith(PortState::FilePort, 0), 16, kFileText, 188},
+        {"paused", SpoolerRead::Done, printerWith(PortState::Paused, 3), 16, kPausedText, 188},
+        {"bidi off", SpoolerRead::Done, printerWith(PortState::BidiOff, 0), 16, kBidiText, 188},
+        {"offline", SpoolerRead::Done, printerWith(PortState::Offline, 0), 16, kOfflineText, 188},
+        {"separator", SpoolerRead::Done, printerWith(PortState::SeparatorPage, 0), 16,
+         kSeparatorText, 188},
+        {"unsupported", SpoolerRead::Done, printerWith(PortState::Unsupported, 0), 16,
+         kUnsupportedText, 188},
+        {"unknown state", SpoolerRead::Done, printerWith(static_cast<PortState>(7), 0), 16,
+         "(none)", 0},
+        {"deleted", SpoolerRead::NotOpened, printerWith(PortState::Unsupported, 0), 2, kDeletedText,
+         188},
+        {"not readable", SpoolerRead::Unreadable, printerWith(PortState::Ready, 0), 4, "(none)", 0},
+        {"no memory", SpoolerRead::NoMemory, printerWith(PortState::Ready, 0), 8, "(none)", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,49 +276,53 @@ TEST(CheckPrinterReady, DecisionTable) {
 TEST(StartupSelection, DecisionTable) {
     struct Case {
         const char* what;
-        long long dialogResult;
+        SelectionEnd end;
         PrinterTarget printer;
         SelectionNext next;
         std::string text;
         int icon;
     };
     const Case cases[] = {
-        {"ready printer", 1, printerWith(PortState::Ready, 0), SelectionNext::Read, "(none)", 0},
-        {"network printer", 1, printerWith(PortState::NetworkPort, 0, "NP_10.0.0.5"),
+        {"ready printer", SelectionEnd::Chosen, printerWith(PortState::Ready, 0),
          SelectionNext::Read, "(none)", 0},
+        {"network printer", SelectionEnd::Chosen,
+         printerWith(PortState::NetworkPort, 0, "NP_10.0.0.5"), SelectionNext::Read, "(none)", 0},
         // The job check at start-up is made for local printers only.
-        {"network printer with jobs", 1, printerWith(PortState::NetworkPort, 2, "NP_10.0.0.5"),
-         SelectionNext::Read, "(none)", 0},
-        {"ready with jobs", 1, printerWith(PortState::Ready, 2), SelectionNext::ShowAgain,
-         kJobsText, 189},
+        {"network printer with jobs", SelectionEnd::Chosen,
+         printerWith(PortState::NetworkPort, 2, "NP_10.0.0.5"), SelectionNext::Read, "(none)", 0},
+        {"ready with jobs", SelectionEnd::Chosen, printerWith(PortState::Ready, 2),
+         SelectionNext::ShowAgain, kJobsText, 189},
         // Another model is refused whatever its port.
-        {"other model", 1, printerWith(PortState::Ready, 0, "USB001", 255),
+        {"other model", SelectionEnd::Chosen, printerWith(PortState::Ready, 0, "USB001", 255),
          SelectionNext::ShowAgain, kOtherModelText, 187},
-        {"file port", 1, printerWith(PortState::FilePort, 0, "FILE:"), SelectionNext::ShowAgain,
-         kFileText, 188},
-        {"paused", 1, printerWith(PortState::Paused, 0), SelectionNext::ShowAgain, kPausedText,
-         188},
-        {"bidi off", 1, printerWith(PortState::BidiOff, 0), SelectionNext::ShowAgain, kBidiText,
-         188},
-        {"offline", 1, printerWith(PortState::Offline, 0), SelectionNext::ShowAgain, kOfflineText,
-         188},
-        {"separator", 1, printerWith(PortState::SeparatorPage, 0), SelectionNext::ShowAgain,
-         kSeparatorText, 188},
-        {"unsupported", 1, printerWith(PortState::Unsupported, 0, "COM1:"),
+        {"file port", SelectionEnd::Chosen, printerWith(PortState::FilePort, 0, "FILE:"),
+         SelectionNext::ShowAgain, kFileText, 188},
+        {"paused", SelectionEnd::Chosen, printerWith(PortState::Paused, 0),
+         SelectionNext::ShowAgain, kPausedText, 188},
+        {"bidi off", SelectionEnd::Chosen, printerWith(PortState::BidiOff, 0),
+         SelectionNext::ShowAgain, kBidiText, 188},
+        {"offline", SelectionEnd::Chosen, printerWith(PortState::Offline, 0),
+         SelectionNext::ShowAgain, kOfflineText, 188},
+        {"separator", SelectionEnd::Chosen, printerWith(PortState::SeparatorPage, 0),
+         SelectionNext::ShowAgain, kSeparatorText, 188},
+        {"unsupported", SelectionEnd::Chosen, printerWith(PortState::Unsupported, 0, "COM1:"),
          SelectionNext::ShowAgain, kUnsupportedText, 188},
-        {"ipp port ends the program", 1,
+        {"ipp port ends the program", SelectionEnd::Chosen,
          printerWith(PortState::NetworkPort, 0, "http://10.0.0.5:631/ipp/print"),
          SelectionNext::EndProgram, kIppText, 187},
-        {"ipp is case-sensitive", 1, printerWith(PortState::NetworkPort, 0, "NP_10.0.0.5/IPP"),
+        {"ipp is case-sensitive", SelectionEnd::Chosen,
+         printerWith(PortState::NetworkPort, 0, "NP_10.0.0.5/IPP"), SelectionNext::Read, "(none)",
+         0},
+        {"cancel", SelectionEnd::Cancelled, printerWith(PortState::Ready, 0),
+         SelectionNext::EndProgram, "(none)", 0},
+        {"no printer of the model", SelectionEnd::NoModelPrinter, printerWith(PortState::Ready, 0),
+         SelectionNext::EndProgram, kNoModelText, 187},
+        {"dialog failed", SelectionEnd::NotShown, printerWith(PortState::Ready, 0),
          SelectionNext::Read, "(none)", 0},
-        {"cancel", 2, printerWith(PortState::Ready, 0), SelectionNext::EndProgram, "(none)", 0},
-        {"no printer of the model", 3, printerWith(PortState::Ready, 0), SelectionNext::EndProgram,
-         kNoModelText, 187},
-        {"dialog failed", -1, printerWith(PortState::Ready, 0), SelectionNext::Read, "(none)", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const SelectionDecision decision = decideSelection(c.dialogResult, c.printer);
+        const SelectionDecision decision = decideSelection(c.end, c.printer);
         EXPECT_EQ(decision.next, c.next);
         EXPECT_EQ(textOf(decision.message), c.text);
         EXPECT_EQ(decision.message.icon, c.icon);

@@ -614,23 +614,28 @@ TEST(AceCatalogue, ComposedItemErrorText) {
         "again.\n\n";
     const std::string tail =
         "\n\nConfirm no print data from other applications, and turn on the printer again.";
+    // By the item's code; the error list spells some names its own way.
     const struct {
         int code;
         std::string expected;
     } cases[] = {
-        {1001, head + "EMULATE" + tail},
-        {1005, head + "LINE-SP" + tail},
-        {1138, head + "AUTO-PR" + tail},
-        {1000, "plain text"},
-        {1139, "plain text"},
-        {0, "plain text"},
-        {101, "plain text"},
+        {1001, head + "EMULATE" + tail}, {1005, head + "LINE-SP" + tail},
+        {1030, head + "LINE-SP" + tail},  // MENU2's
+        {1054, head + "WORD-LD" + tail}, {1138, head + "AUTO-PR" + tail},
     };
     for (const Model& model : kModels) {
+        const SettingCatalogue& catalogue = model.catalogue();
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(model.stem) + " " + std::to_string(c.code));
-            EXPECT_EQ(composeItemErrorText(model.catalogue(), c.code, "plain text"), c.expected);
+            const SettingItem* item = nullptr;
+            for (const SettingItem& each : catalogue.items()) {
+                if (each.itemErrorCode == c.code) item = &each;
+            }
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(itemErrorText(catalogue, *item), c.expected);
         }
+        // Codes outside the range name nothing of the list.
+        for (int code : {1000, 1139, 0, 101}) EXPECT_EQ(catalogue.itemErrorName(code), nullptr);
     }
 }
 

@@ -485,14 +485,28 @@ std::string errorSpelling(const std::string& name) {
     return name;
 }
 
+// The name in the item-error text of the item with `code`; "unchanged" when
+// the error list names nothing for the code (the text then names the item
+// by its own name).
 std::string composedName(const SettingCatalogue& catalogue, int code) {
     const std::string head =
         "The incorrect data was received from the printer\nin the following items. Upload it "
         "again.\n\n";
     const std::string tail =
         "\n\nConfirm no print data from other applications, and turn on the printer again.";
-    const std::string text = composeItemErrorText(catalogue, code, "unchanged");
-    if (text == "unchanged") return text;
+    const SettingItem* item = nullptr;
+    for (const SettingItem& each : catalogue.items()) {
+        if (each.itemErrorCode == code) item = &each;
+    }
+    if (item == nullptr) {
+        EXPECT_EQ(catalogue.itemErrorName(code), nullptr) << "a listed code without its item";
+        return "unchanged";
+    }
+    const std::string text = itemErrorText(catalogue, *item);
+    if (catalogue.itemErrorName(code) == nullptr) {
+        EXPECT_EQ(text, head + item->name + tail);
+        return "unchanged";
+    }
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_GE(text.size(), head.size() + tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);

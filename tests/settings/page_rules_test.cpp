@@ -448,6 +448,31 @@ void select(std::vector<ListSelection>& selections, int valueIndex, int selectio
     }
 }
 
+// A change that leaves the page as it is re-applies the rules of the lists
+// that follow another list of the same page: the line lengths on the menus,
+// the tear-off and auto-load times on CONFIG. A list that followed nothing
+// would keep a stale state until the page is opened again.
+TEST(PageChange, TheFollowersOfEachPage) {
+    const std::vector<std::string> none;
+    const std::vector<std::string> lines = {"PG LX10", "PG LX1"};
+    const std::vector<std::string> config = {"TEAR-EN", "LOADTIM"};
+    for (const ModelProfile* profile : allProfiles()) {
+        SCOPED_TRACE(profile->programStem);
+        for (int p = 0; p < kPageCount; ++p) {
+            const PageId page = static_cast<PageId>(p);
+            std::vector<std::string> followers;
+            for (const SettingItem* item : profile->catalogue->pageItems(page)) {
+                if (followsListsOnItsPage(*item)) followers.push_back(item->name);
+            }
+            const bool menu = page == PageId::Menu1 || page == PageId::Menu2;
+            EXPECT_EQ(followers, menu                     ? lines
+                                 : page == PageId::Config ? config
+                                                          : none)
+                << pageName(page);
+        }
+    }
+}
+
 TEST(MenuChange, NewEmulationResetsThatMenuOnly) {
     const ModelProfile& profile = profilePanseta2();
     const SettingCatalogue& catalogue = *profile.catalogue;

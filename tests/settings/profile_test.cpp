@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include "program_table.h"
 #include "settings/profile.h"
 
 namespace panset {
@@ -34,6 +37,28 @@ TEST(ProfileNames, DerivedFromMonitorWordAndMapSuffix) {
         EXPECT_EQ(mailboxMapName(p, false), c.mailboxMap);
         EXPECT_EQ(mapMutexName(p, true), std::string("Global\\") + c.mailboxMap + " Mutex");
         EXPECT_EQ(wakeUpDocumentName(p), c.wakeUpDocument);
+    }
+}
+
+// The build's program table (cmake/PansetProgramTable.cmake) names the same
+// programs in the same order as the profiles, and its resource variants
+// agree with the traits of each profile.
+TEST(ProgramTable, AgreesWithTheProfiles) {
+    const std::vector<const ModelProfile*> profiles = allProfiles();
+    ASSERT_EQ(std::size(kProgramTable), profiles.size());
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        const ModelProfile& p = *profiles[i];
+        const ProgramTableRow& row = kProgramTable[i];
+        SCOPED_TRACE(p.programStem);
+        EXPECT_EQ(row.stem, p.programStemLower);
+        const ModelTraits& traits = p.traits;
+        EXPECT_EQ(row.pagesAce, traits.family == ModelFamily::Ace);
+        EXPECT_EQ(row.pagesTr5x00, traits.family == ModelFamily::Tr5x00);
+        EXPECT_EQ(row.pagesTr2950, traits.family == ModelFamily::Tr2950);
+        EXPECT_EQ(row.menuOlder, traits.family != ModelFamily::Ace);
+        // A program without the factory initialising command has no INITIAL to send.
+        EXPECT_EQ(row.noFactoryInitializing, !traits.sendsInitialForFactory);
+        EXPECT_EQ(row.panelButtonsTr5x00, traits.panelTypeButtons == PanelTypeButtons::Tr5x00);
     }
 }
 

@@ -1,6 +1,6 @@
 // The shell's shared dialogs, run inside this test program (built with
-// PANSETA2's profile and resources): ShowMessage with and without an item
-// error, the busy notice, the print-finished animation and the panel-type
+// PANSETA2's profile and resources): ShowMessage with a plain text and with
+// an item error's text, the busy notice, the print-finished animation and the panel-type
 // question.
 #include <windows.h>
 
@@ -25,24 +25,29 @@ const std::string kReceivedTail =
 
 void checkShowMessage() {
     struct Case {
-        int code;
-        const char* text;
+        std::string text;
         std::string shown;
     };
+    // The item errors of PANSETA2, by the item's code.
+    const panset::SettingCatalogue& catalogue = *panset::currentProfile().catalogue;
+    const auto itemError = [&](int code) {
+        for (const panset::SettingItem& item : catalogue.items()) {
+            if (item.itemErrorCode == code) return panset::itemErrorText(catalogue, item);
+        }
+        return std::string("no item with code ") + std::to_string(code);
+    };
     const Case cases[] = {
-        {0, "Plain text", "Plain text"},
-        {1001, "ignored", kReceivedHead + "EMULATE" + kReceivedTail},
-        {1005, "ignored", kReceivedHead + "LINE-SP" + kReceivedTail},
-        {1030, "ignored", kReceivedHead + "LINE-SP" + kReceivedTail},  // MENU2's
-        {1054, "ignored", kReceivedHead + "WORD-LD" + kReceivedTail},
-        {1135, "ignored", kReceivedHead + "LQ-MODE" + kReceivedTail},
-        {1000, "below the range", "below the range"},
-        {1139, "above the range", "above the range"},
+        {"Plain text", "Plain text"},
+        {itemError(1001), kReceivedHead + "EMULATE" + kReceivedTail},
+        {itemError(1005), kReceivedHead + "LINE-SP" + kReceivedTail},
+        {itemError(1030), kReceivedHead + "LINE-SP" + kReceivedTail},  // MENU2's
+        {itemError(1054), kReceivedHead + "WORD-LD" + kReceivedTail},
+        {itemError(1138), kReceivedHead + "AUTO-PR" + kReceivedTail},
     };
     for (const Case& c : cases) {
         int pressed = 0;
         std::thread shower([&] {
-            pressed = panset::ShowMessage(MB_OK, c.text, IDI_PRINTER_ERROR, c.code, nullptr);
+            pressed = panset::ShowMessage(MB_OK, c.text.c_str(), IDI_PRINTER_ERROR, nullptr);
         });
         HWND box = wtest::waitProgramMessage(GetCurrentProcessId(), 10000);
         WCHECK(box != nullptr);
@@ -58,7 +63,7 @@ void checkShowMessage() {
     int pressed = 0;
     std::thread shower([&] {
         pressed =
-            panset::ShowMessage(MB_ABORTRETRYIGNORE, "Continue?", IDI_PRINTER_WARNING, 0, nullptr);
+            panset::ShowMessage(MB_ABORTRETRYIGNORE, "Continue?", IDI_PRINTER_WARNING, nullptr);
     });
     HWND box = wtest::waitProgramMessage(GetCurrentProcessId(), 10000);
     WCHECK(box != nullptr);

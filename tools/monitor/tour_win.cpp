@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "settings/profile.h"
 #include "tools/driver/lan_port.h"
 #include "tools/driver/link_monitor.h"
 #include "tools/driver/printer_dialog.h"
@@ -22,13 +23,14 @@ using namespace wtest;
 
 namespace {
 
-const char* driverOf(const std::string& program) {
-    if (program == "PANSETB2") return "Korvent TR5300Ace";
-    // The simulators answer with the first model of PANSET's list, the TR2850+.
-    if (program == "PANSET") return "Korvent TR2850+";
-    if (program == "PANSETB1") return "Korvent TR5300";
-    if (program == "PANSETA1") return "Korvent TR5100";
-    return "Korvent TR5100Ace";
+// The first driver name of the program's profile (PANSETA2's for a name it
+// does not know): the simulators answer with the first model of a list.
+std::string driverOf(const std::string& program) {
+    const panset::ModelProfile* chosen = &panset::profilePanseta2();
+    for (const panset::ModelProfile* profile : panset::allProfiles()) {
+        if (profile->programStem == program) chosen = profile;
+    }
+    return chosen->driverNames.front().name;
 }
 
 void step(const char* what) {

@@ -103,7 +103,7 @@ const ModelProfile& modelNamed(const std::string& name) {
 // The valueIndex of PAGE.ITEM, as pansetctl names items.
 int itemNamed(const ModelProfile& profile, const std::string& name) {
     for (const SettingItem& item : profile.catalogue->items()) {
-        if (sameName(std::string(cli::pageName(item.page)) + "." + item.name, name)) {
+        if (sameName(pageName(item.page) + "." + item.name, name)) {
             return item.valueIndex;
         }
     }

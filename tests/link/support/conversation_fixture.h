@@ -34,8 +34,8 @@ class RecordingUi : public ConversationUi {
     void showBusyNotice(const std::string& text) override { events.push_back("busy:" + text); }
     void destroyBusyNotice() override { events.push_back("unbusy"); }
     void setBusyCursor(bool wait) override { events.push_back(wait ? "wait" : "arrow"); }
-    void showMessage(const std::string& text, int icon, int itemErrorCode) override {
-        messages.push_back({text, icon, itemErrorCode});
+    void showMessage(const std::string& text, int icon) override {
+        messages.push_back({text, icon});
         events.push_back("message:" + std::to_string(icon));
     }
     // Questions are answered from the queues, OK and No when they are empty.
@@ -58,7 +58,6 @@ class RecordingUi : public ConversationUi {
     struct Message {
         std::string text;
         int icon;
-        int itemErrorCode;
     };
     std::vector<bool> confirmAnswers;
     QuitAnswer quitAnswer = QuitAnswer::No;

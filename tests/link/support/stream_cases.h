@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/panel_language.h"
+#include "link/transfer_stream.h"
 
 namespace panset {
 namespace testing_support {
