@@ -152,7 +152,7 @@ struct WriteForm {
     bool showsPrintFinished;
 };
 
-constexpr WriteForm kWriteForms[] = {
+const WriteForm kWriteForms[] = {
     {WriteRequest::Transferring, kTransferNotice, true, kAfterWriteMs, false},
     {WriteRequest::Defaulting, kDefaultNotice, true, kAfterDefaultingMs, false},
     {WriteRequest::ListPrinting, kListNotice, false, kAfterWriteMs, true},
