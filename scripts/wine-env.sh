@@ -9,6 +9,9 @@
 #   wine-env.sh run     <dir> cmd..    run cmd (a .exe runs under wine) in an
 #                                      environment of its own
 #   wine-env.sh clone   <dir> <dest>   copy the template prefix to dest
+#   wine-env.sh screen  <dir> <folder> start a screen (log and pid in
+#                                      folder); prints its display number
+#   wine-env.sh screen-stop <dir> <folder>  end that screen
 #   wine-env.sh cleanup <dir>          remove the template
 # With PANSET_WINE_LANE=wine32 the programs run in the 32-bit lane
 # (wine32-lane.sh): the 32-bit loader under emulation, in a lane session of
@@ -58,9 +61,23 @@ export WINEARCH=$arch
 
 # An Xvfb screen on a display number it picks itself; prints the number
 # once the screen takes clients. $1: the folder for its log and pid.
+# The number it picks is free only in its own network namespace (the
+# screen finds it through the namespace's abstract sockets and takes no
+# lock file), while the socket files in /tmp/.X11-unix are shared by all:
+# a screen in a namespace of its own would replace another screen's socket
+# file of the same number, and the clients that reach a screen by that file
+# (the lane's programs, in the lane's namespace) would meet the wrong
+# screen and lose it when that one ends. Such a screen listens on its
+# namespace's abstract socket alone (PANSET_WINE_OWN_NET=1 says the screen
+# is made in such a namespace).
 start_screen() {
     rm -f "$1/display"
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    listen="-nolisten tcp"
+    if [ "${PANSET_WINE_OWN_NET:-}" = 1 ]; then
+        listen="$listen -nolisten unix"
+    fi
+    # shellcheck disable=SC2086
+    setsid Xvfb -displayfd 3 -screen 0 "${2:-1280x1024x24}" $listen \
         3>"$1/display" >"$1/xvfb.log" 2>&1 </dev/null &
     echo $! >"$1/xvfb.pid"
     i=0
@@ -250,7 +267,7 @@ run)
             # loopback: the servers a test starts meet no other test's.
             # Wine's sockets live in the wineserver, so it runs in there as
             # well. (A lane session is a network namespace of its own.)
-            PANSET_WINE_ENV_DIR=$env unshare --net sh -c \
+            PANSET_WINE_ENV_DIR=$env PANSET_WINE_OWN_NET=1 unshare --net sh -c \
                 'ip link set lo up && exec sh "$0" attempt-here "$@"' "$0" "$dir_arg" "$@" ||
                 status=$?
         else
@@ -285,11 +302,20 @@ attempt-here)
 clone)
     clone_prefix "$dir/prefix" "$1"
     ;;
+screen)
+    # A screen for a test that runs Wine itself: its log and pid in the
+    # folder $1; prints the display number. Made in a network namespace of
+    # the test's own, it needs PANSET_WINE_OWN_NET=1 (see start_screen).
+    start_screen "$1" 640x480x24
+    ;;
+screen-stop)
+    stop_screen "$1"
+    ;;
 cleanup)
     rm -rf "$dir"
     ;;
 *)
-    echo "usage: $0 setup|run|clone|cleanup <dir> ..." >&2
+    echo "usage: $0 setup|run|clone|screen|screen-stop|cleanup <dir> ..." >&2
     exit 2
     ;;
 esac

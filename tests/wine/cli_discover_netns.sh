@@ -21,20 +21,14 @@ WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINESERVER" ] || WINESERVER=wineserver
 work=$(mktemp -d /tmp/discover-wine.XXXXXX)
 cleanup() {
-    [ -z "${screen:-}" ] || kill "$screen" 2>/dev/null || true
+    [ -z "${screen:-}" ] || sh "$here/../../scripts/wine-env.sh" screen-stop "$envdir" "$work"
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 sh "$here/../../scripts/wine-env.sh" clone "$envdir" "$work/prefix"
 # Wine's desktop needs a screen.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-screen=$!
-i=0
-while ! grep -q '^[0-9]' "$work/display" 2>/dev/null && [ $i -lt 300 ]; do
-    sleep 0.1
-    i=$((i + 1))
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY=":$(sh "$here/../../scripts/wine-env.sh" screen "$envdir" "$work")"
+screen=yes
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINE WINESERVER bin work
 sh "$here/../cli/discover_lan.sh" "$simprinters" sh -c '
     status=0

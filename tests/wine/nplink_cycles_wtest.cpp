@@ -92,8 +92,17 @@ void cyclesLeaveNothingBehind(const nptest::Nplink& np) {
     const std::uint64_t start = nptest::nowMs();
     WCHECK_EQ(runCycles(np, 100, 1000, threads), 0);
     const std::uint64_t took = nptest::nowMs() - start;
-    Sleep(500);
-    const Usage after = usage();
+    // Every close has run its course once the server saw each connection
+    // end; the system's own worker threads may still be winding down, so
+    // the count may take a while to settle (a leak never does).
+    WCHECK(server.waitDataConnectionsEnded(1100, 10000));
+    Usage after = usage();
+    for (int wait = 0; wait < 40 && (after.handles > before.handles + 8 ||
+                                     after.openHandles > before.openHandles + 8);
+         ++wait) {
+        Sleep(250);
+        after = usage();
+    }
     std::printf(
         "1000 cycles in %llu ms; handles %lu -> %lu; open handles %lu -> %lu;"
         " private bytes %llu -> %llu\n",
@@ -104,7 +113,6 @@ void cyclesLeaveNothingBehind(const nptest::Nplink& np) {
     WCHECK(before.openHandles > 0);
     WCHECK(after.openHandles <= before.openHandles + 8);
     WCHECK(after.privateBytes <= before.privateBytes + 2 * 1024 * 1024);
-    WCHECK(server.waitDataConnectionsEnded(1100, 10000));
     WCHECK_EQ(server.record().dataConnections, 1100);
 
     server.stop();

@@ -21,7 +21,7 @@ peer=${tag}p
 other=${tag}o
 work=$(mktemp -d /tmp/nplink-search.XXXXXX)
 cleanup() {
-    [ -z "${screen:-}" ] || kill "$screen" 2>/dev/null || true
+    [ -z "${screen:-}" ] || sh "$(dirname "$0")/../../scripts/wine-env.sh" screen-stop "$envdir" "$work"
     if ip netns list | grep -q "^$client"; then
         WINEPREFIX=$work/prefix ip netns exec "$client" "$WINESERVER" -k 2>/dev/null || true
     fi
@@ -59,14 +59,8 @@ ip -n "$client" neigh add 198.18.0.3 lladdr fe:ff:ff:ff:00:03 dev "${tag}a" nud 
 
 sh "$(dirname "$0")/../../scripts/wine-env.sh" clone "$envdir" "$work/prefix"
 # Wine's desktop (and with it the search's echo requests) needs a screen.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-screen=$!
-i=0
-while ! grep -q '^[0-9]' "$work/display" 2>/dev/null && [ $i -lt 300 ]; do
-    sleep 0.1
-    i=$((i + 1))
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY=":$(sh "$(dirname "$0")/../../scripts/wine-env.sh" screen "$envdir" "$work")"
+screen=yes
 status=0
 WINEPREFIX=$work/prefix ip netns exec "$client" "$WINE" "$tests/nplink_search_netns.exe" || status=$?
 echo "neighbours seen by the client:"

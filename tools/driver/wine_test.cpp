@@ -232,9 +232,10 @@ void screenshot(const std::string& name) {
     const char* version = std::getenv("PANSET_WINE_VERSION");
     const std::string file =
         name + (version != nullptr && *version != '\0' ? std::string("-") + version : "");
-    std::string command = "/bin/sh -c \"mkdir -p '" + std::string(buildDir) +
-                          "/screenshots' && import -window root '" + std::string(buildDir) +
-                          "/screenshots/" + file + ".png'\"";
+    // Where the screen-grabbing tool is missing (the lane's root) no picture is taken.
+    std::string command = "/bin/sh -c \"command -v import >/dev/null || exit 0; mkdir -p '" +
+                          std::string(buildDir) + "/screenshots' && import -window root '" +
+                          std::string(buildDir) + "/screenshots/" + file + ".png'\"";
     // Wine starts host programs given by a Unix path.
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
