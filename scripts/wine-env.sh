@@ -22,11 +22,14 @@
 # run under WOW64 there) or win32 (a 32-bit Windows, made by the 32-bit
 # loader: the lane only). PANSET_WINE_TEST names the environment's folder.
 #
-# A run watches its wineserver. Under the emulation the server has been
-# seen to crash (SIGSEGV, "wineserver crashed" in its log) in about one run
-# in a dozen, which left the test waiting for its time-out. When the server
-# dies the run is stopped at once, said so loudly, and made again once in a
-# fresh environment; a test that fails on its own is never run again.
+# A run watches its environment. Under the emulation the wineserver has
+# been seen to crash (SIGSEGV, "wineserver crashed" in its log) in about one
+# run in a dozen, and a process to lose its line to the server ("wine client
+# error:... read: Bad file descriptor", the process ends), either of which
+# left the test waiting for its time-out. When the server dies, or a process
+# of the run reports a broken line to the server or to its screen, the run
+# is stopped at once, said so loudly, and made again once in a fresh
+# environment; a test that fails on its own is never run again.
 set -eu
 scripts=$(cd "$(dirname "$0")" && pwd)
 action=$1
@@ -138,9 +141,13 @@ kill_prefix_processes() {
     done
 }
 
+# What a process of the run prints when its environment, not the test,
+# broke under it: its line to the wineserver or to its screen is gone.
+environment_fault='^wine client error:\|^XIO: *fatal IO error'
+
 # One attempt of a run in the environment folder $1: prints the test's
 # output as it comes, returns the test's exit status, or 200 when the
-# wineserver died under it.
+# environment broke under it (the reason in $1/fault).
 attempt() {
     env=$1
     shift
@@ -170,7 +177,9 @@ attempt() {
         i=$((i + 1))
     done
     status=0
+    rm -f "$env/fault"
     if ! kill -0 "$server" 2>/dev/null; then
+        echo "the wineserver did not start" >"$env/fault"
         status=200
     else
         # The program writes to a file that is followed here until it ends:
@@ -181,12 +190,20 @@ attempt() {
         : >"$out"
         setsid "$@" >"$out" 2>&1 </dev/null &
         pid=$!
-        trap 'kill -- "-$pid" "$pid" 2>/dev/null; exit 143' HUP INT TERM
+        stopped=0
+        # (This shell's kill takes no "--": a group is named as -PID.)
+        trap 'kill -TERM "-$pid" 2>/dev/null; kill -TERM "$pid" 2>/dev/null; exit 143' HUP INT TERM
         tail -n +1 -s 0.2 --pid="$pid" -f "$out" &
         follower=$!
         while kill -0 "$pid" 2>/dev/null; do
             if ! kill -0 "$server" 2>/dev/null; then
-                kill -9 -- "-$pid" "$pid" 2>/dev/null || true
+                stopped=1
+            elif grep -q "$environment_fault" "$out"; then
+                grep "$environment_fault" "$out" | head -n 3 >"$env/fault"
+                stopped=1
+            fi
+            if [ $stopped = 1 ]; then
+                kill -9 "-$pid" 2>/dev/null || kill -9 "$pid" 2>/dev/null || true
                 break
             fi
             sleep 0.5
@@ -195,6 +212,11 @@ attempt() {
         wait "$follower" || true
         # A persistent server outlives every run: gone now, it died.
         if ! kill -0 "$server" 2>/dev/null; then
+            echo "the wineserver died" >>"$env/fault"
+        fi
+        # A run stopped here, or one that failed while its environment
+        # broke, is the environment's doing.
+        if [ $stopped = 1 ] || { [ $status -ne 0 ] && [ -s "$env/fault" ]; }; then
             status=200
         fi
         trap - HUP INT TERM
@@ -275,12 +297,13 @@ run)
         fi
         [ $status -eq 200 ] || break
         echo "########################################################################"
-        echo "wine-env: THE WINESERVER OF THIS ENVIRONMENT DIED (not the test's doing);"
-        echo "wine-env: its log ($env/wineserver.log.$tries):"
+        echo "wine-env: THE ENVIRONMENT BROKE UNDER THE TEST (not the test's doing):"
+        sed 's/^/    /' "$env/fault" 2>/dev/null || true
+        echo "wine-env: the wineserver's log ($env/wineserver.log.$tries):"
         sed 's/^/    /' "$env/wineserver.log" 2>/dev/null || true
         mv "$env/wineserver.log" "$env/wineserver.log.$tries" 2>/dev/null || true
         if [ $tries -ge 2 ]; then
-            echo "wine-env: it died again in a fresh environment: the test fails"
+            echo "wine-env: it broke again in a fresh environment: the test fails"
             echo "########################################################################"
             exit 1
         fi
