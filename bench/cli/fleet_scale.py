@@ -7,8 +7,10 @@ listener and a connection per printer: one process up to about 10000 with
 a limit of 20000). The bench runs `apply --verify` and `audit` to
 one printer alone and then to all of them with --jobs PRINTERS, and prints
 for each: the wall time, the ratio to one printer, the peak resident memory
-(and what each printer in flight added to a one-printer run), and the peak
-thread and descriptor counts of pansetctl.
+(and what each printer in flight added to a one-printer run), the peak
+thread and descriptor counts of pansetctl, and how long the printers' own
+conversations took (shortest, median, longest, from the JSON result): what
+the fleet adds beyond the longest is the time to start them all.
 
     python3 bench/cli/fleet_scale.py [PRINTERS]      (default 10000)
 
@@ -18,6 +20,7 @@ limit must hold one descriptor per printer (it raises its soft limit to the
 hard one by itself).
 """
 
+import json
 import os
 import resource
 import shutil
@@ -71,29 +74,36 @@ class Sampler(threading.Thread):
 
 
 def measure(args, targets_file):
-    """Runs pansetctl; returns (seconds, status, peak RSS in KB, threads, fds, CPU seconds)."""
+    """Runs pansetctl; returns (seconds, status, peak RSS in KB, threads, fds, CPU seconds,
+    the printers' own seconds sorted)."""
     with open(targets_file) as targets:
         start = time.monotonic()
-        process = subprocess.Popen([PANSETCTL] + args + ["--targets-from", "-"], stdin=targets,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        process = subprocess.Popen([PANSETCTL] + args + ["--targets-from", "-", "--format", "json"],
+                                   stdin=targets, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         sampler = Sampler(process.pid)
         sampler.start()
         errors = []
-        reader = threading.Thread(target=lambda: errors.append(process.stderr.read()),
-                                  daemon=True)
-        reader.start()
+        output = []
+        readers = [threading.Thread(target=lambda: errors.append(process.stderr.read()),
+                                    daemon=True),
+                   threading.Thread(target=lambda: output.append(process.stdout.read()),
+                                    daemon=True)]
+        for reader in readers:
+            reader.start()
         _, status, usage = os.wait4(process.pid, 0)
         seconds = time.monotonic() - start
         sampler.done.set()
         sampler.join()
-        reader.join()
+        for reader in readers:
+            reader.join()
         process.returncode = os.waitstatus_to_exitcode(status)
     failed = [line for line in errors[0].decode(errors="replace").splitlines()
               if line.endswith(("unreachable", "no answer", "no descriptor", "incomplete"))]
     if failed:
         print("  %d printers failed, e.g. %s" % (len(failed), failed[0]))
+    own = sorted(printer["seconds"] for printer in json.loads(output[0])["printers"])
     return (seconds, process.returncode, usage.ru_maxrss, sampler.threads, sampler.descriptors,
-            usage.ru_utime + usage.ru_stime)
+            usage.ru_utime + usage.ru_stime, own)
 
 
 def main():
@@ -143,6 +153,10 @@ def main():
             print("%-16s %8.1fs %8.1fs %6.3f %8d KB %10.1f KB %8d %6d %7.1fs  (status %d, %d)" % (
                 name, one[0], many[0], many[0] / one[0], many[2], per_printer, many[3], many[4],
                 many[5], one[1], many[1]))
+            own = many[6]
+            print("%-16s each printer's own conversations: %.1f s shortest, %.1f s median,"
+                  " %.1f s longest (alone: %.1f s)" % (
+                      "", own[0], own[len(own) // 2], own[-1], one[6][0]))
             sys.stdout.flush()
     finally:
         for server in servers:

@@ -1,8 +1,11 @@
-# bash completion for pansetctl. The commands and options are asked of the
-# program itself (its --help), so this file never falls behind it.
+# bash completion for pansetctl. The commands, options and target kinds are
+# asked of the program itself (its --help), and the targets of queues and
+# spooler printers of its `targets` command, so this file never falls
+# behind it.
 _pansetctl() {
     local cur prev words cword
-    _init_completion 2>/dev/null || {
+    # A target holds a colon, which is no word break here.
+    _init_completion -n : 2>/dev/null || {
         cur=${COMP_WORDS[COMP_CWORD]}
         prev=${COMP_WORDS[COMP_CWORD-1]}
         words=("${COMP_WORDS[@]}")
@@ -35,10 +38,21 @@ _pansetctl() {
         options=$("$program" "$command" --help 2>/dev/null |
             grep -oE '(^|[ ,])--?[A-Za-z][A-Za-z-]*' | tr -d ' ,' | sort -u)
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
-    elif [[ $cur == lan:* || $cur == printer:* ]]; then
+    elif [[ $cur == device:* ]]; then
+        local path
         COMPREPLY=()
+        while IFS= read -r path; do
+            COMPREPLY+=("device:$path")
+        done < <(compgen -f -- "${cur#device:}")
+    elif [[ $cur == *:* ]]; then
+        # The queues and spooler printers this machine reaches.
+        COMPREPLY=($(compgen -W "$("$program" targets 2>/dev/null | cut -f1)" -- "$cur"))
     else
-        COMPREPLY=($(compgen -f -- "$cur") $(compgen -W "lan: printer:" -- "$cur"))
+        local kinds
+        kinds=$("$program" --help 2>/dev/null | sed -nE 's/^(TARGET:)? +([a-z]+:)[A-Z].*/\2/p')
+        COMPREPLY=($(compgen -f -- "$cur") $(compgen -W "$kinds" -- "$cur"))
     fi
+    # Offered without what bash already holds before the last colon.
+    declare -F __ltrim_colon_completions >/dev/null && __ltrim_colon_completions "$cur"
 }
 complete -F _pansetctl pansetctl

@@ -23,4 +23,12 @@ offered=$(complete "")
 [ "$(complete read --format j)" = "json" ] || { echo "--format j does not complete to json"; fail=1; }
 [ "$(complete discover --w)" = "--wait" ] || { echo "discover --w does not complete to --wait"; fail=1; }
 [ -z "$(complete discover --wait "")" ] || { echo "discover --wait offers words, not a number"; fail=1; }
+# The target kinds come from the program's help; a device file completes
+# as a path.
+kinds=$("$program" --help | sed -nE 's/^(TARGET:)? +([a-z]+:)[A-Z].*/\2/p' | sort | tr '\n' ' ')
+case " $kinds" in *" lan: "*) ;; *) echo "no lan: among the help's target kinds \"$kinds\""; fail=1 ;; esac
+offered=$(complete read "" | tr ' ' '\n' | grep ':$' | sort | tr '\n' ' ')
+[ "$offered" = "$kinds" ] || { echo "read offers the kinds \"$offered\", the help \"$kinds\""; fail=1; }
+[ "$(complete read device:/de)" = "device:/dev" ] ||
+    { echo "device:/de completes to \"$(complete read device:/de)\""; fail=1; }
 exit $fail
