@@ -78,39 +78,6 @@ bool runConfirmedCommand(HWND mainWindow, DWORD processId, int command,
     return answerMessage(box, IDOK);
 }
 
-namespace {
-struct DialogSearch {
-    DWORD processId;
-    int control;
-    HWND found;
-};
-
-BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<DialogSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (owner == search->processId && IsWindowVisible(window) &&
-        std::string(className) == "#32770" && GetDlgItem(window, search->control) != nullptr) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-}  // namespace
-
-HWND waitDialogWithControl(DWORD processId, int control, DWORD timeoutMs) {
-    DialogSearch search{processId, control, nullptr};
-    waitUntil(
-        [&] {
-            EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        },
-        timeoutMs);
-    return search.found;
-}
-
 bool waitIdle(DWORD processId, DWORD timeoutMs) {
     return waitUntil([&] { return waitMessageBox(processId, 0) == nullptr; }, timeoutMs);
 }

@@ -38,9 +38,6 @@ int countOf(const std::string& text, const std::string& piece);
 bool runConfirmedCommand(HWND mainWindow, DWORD processId, int command,
                          const std::string& question);
 
-// A visible dialog of the process that has the control, or null.
-HWND waitDialogWithControl(DWORD processId, int control, DWORD timeoutMs);
-
 // Waits until no dialog of the process is shown (the busy notice is gone).
 bool waitIdle(DWORD processId, DWORD timeoutMs);
 

@@ -71,7 +71,9 @@ BOOL CALLBACK matchDialog(HWND window, LPARAM param) {
     return FALSE;
 }
 
-HWND waitDialogWith(DWORD processId, int control, DWORD timeoutMs) {
+}  // namespace
+
+HWND waitDialogWithControl(DWORD processId, int control, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     do {
         Search search{processId, control, nullptr};
@@ -81,6 +83,8 @@ HWND waitDialogWith(DWORD processId, int control, DWORD timeoutMs) {
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;
 }
+
+namespace {
 
 HWND listOf(HWND dialog) { return GetDlgItem(dialog, kSelectionList); }
 
@@ -192,11 +196,11 @@ int difference(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
 }  // namespace
 
 HWND waitSelectionDialog(DWORD processId, DWORD timeoutMs) {
-    return waitDialogWith(processId, kSelectionList, timeoutMs);
+    return waitDialogWithControl(processId, kSelectionList, timeoutMs);
 }
 
 HWND waitProgramMessage(DWORD processId, DWORD timeoutMs) {
-    return waitDialogWith(processId, 0xFFFF, timeoutMs);
+    return waitDialogWithControl(processId, 0xFFFF, timeoutMs);
 }
 
 bool answerMessage(HWND box, int button) {

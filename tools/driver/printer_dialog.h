@@ -36,6 +36,11 @@ inline const std::string kUnsupported =
     "connected to the local port";
 }  // namespace refusal
 
+// A visible dialog of the process that has the control, or null after the
+// time-out; for the static text 0xFFFF, a message box (not the selection
+// dialog, which has one too).
+HWND waitDialogWithControl(DWORD processId, int control, DWORD timeoutMs);
+
 // The selection dialog of the process: a dialog with the printer list.
 HWND waitSelectionDialog(DWORD processId, DWORD timeoutMs);
 

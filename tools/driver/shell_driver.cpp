@@ -41,37 +41,6 @@ std::string unreachableLanPort(const ShellProgram& program) {
     return "SHELL:lp";
 }
 
-struct DialogSearch {
-    DWORD processId;
-    int control;
-    HWND found;
-};
-
-BOOL CALLBACK matchDialogWith(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsWindowVisible(window) &&
-        GetDlgItem(window, search->control) != nullptr) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND waitDialogWith(DWORD processId, int control, DWORD timeoutMs) {
-    HWND found = nullptr;
-    waitUntil(
-        [&] {
-            DialogSearch search{processId, control, nullptr};
-            EnumWindows(matchDialogWith, reinterpret_cast<LPARAM>(&search));
-            found = search.found;
-            return found != nullptr;
-        },
-        timeoutMs);
-    return found;
-}
-
 BOOL CALLBACK collectVisibleDialog(HWND window, LPARAM param) {
     char name[16] = {};
     GetClassNameA(window, name, sizeof name);
@@ -128,7 +97,7 @@ HWND startToPages(const ShellProgram& program, Process& process, const std::stri
     if (box == nullptr) return nullptr;
     WCHECK(answerMessage(box, IDIGNORE));
     if (program.asksPanelType) {
-        HWND panel = waitDialogWith(process.id, IDOK, 10000);
+        HWND panel = waitDialogWithControl(process.id, IDOK, 10000);
         WCHECK(panel != nullptr);
         if (panel == nullptr) return nullptr;
         const bool older = std::string(program.exe) != "PANSETB2.exe";
