@@ -241,8 +241,45 @@ attempt() {
     return $status
 }
 
+# The template's registry holds what configure_prefix set. Under the
+# emulation a set-up has been seen to crash half way (a process of it
+# "stack smashing detected", qemu's SIGSEGV) and still end well, leaving a
+# prefix that reported another Windows version to every test of its row.
+prefix_configured() {
+    reg="$dir/prefix/user.reg"
+    grep -q '^"Managed"="N"' "$reg" 2>/dev/null &&
+        { [ -z "$version" ] || grep -q "^\"Version\"=\"$version\"" "$reg"; }
+}
+
 case "$action" in
 setup)
+    # Made again once when it failed or lacks its settings.
+    tries=1
+    while :; do
+        status=0
+        sh "$0" setup-once "$dir_arg" || status=$?
+        if [ $status -eq 0 ] && prefix_configured; then
+            exit 0
+        fi
+        echo "########################################################################"
+        echo "wine-env: THE PREFIX WAS NOT MADE AS ASKED (set-up exit status $status)"
+        if [ $status -eq 0 ]; then
+            echo "wine-env: its registry lacks Managed=N${version:+ or Version=$version}"
+        fi
+        echo "wine-env: the end of its set-up log:"
+        tail -n 15 "$dir/wineboot.log" 2>/dev/null | sed 's/^/    /' || true
+        if [ $tries -ge 2 ]; then
+            echo "wine-env: made again, it failed again"
+            echo "########################################################################"
+            exit 1
+        fi
+        echo "wine-env: it is made again"
+        echo "########################################################################"
+        tries=$((tries + 1))
+    done
+    ;;
+setup-once)
+    # Internal: one attempt of the set-up.
     rm -rf "$dir"
     mkdir -p "$dir"
     export WINEPREFIX="$dir/prefix"
