@@ -142,8 +142,11 @@ kill_prefix_processes() {
 }
 
 # What a process of the run prints when its environment, not the test,
-# broke under it: its line to the wineserver or to its screen is gone.
-environment_fault='^wine client error:\|^XIO: *fatal IO error'
+# broke under it: its line to the wineserver or to its screen is gone, or
+# the emulator itself died under a 32-bit process (a fault in the program's
+# own code is Wine's "Unhandled page fault" instead, and the x86-64 tree
+# runs the same tests without the emulator).
+environment_fault='^wine client error:\|^XIO: *fatal IO error\|^qemu: uncaught target signal'
 
 # One attempt of a run in the environment folder $1: prints the test's
 # output as it comes, returns the test's exit status, or 200 when the
@@ -210,6 +213,10 @@ attempt() {
         done
         wait "$pid" || status=$?
         wait "$follower" || true
+        # A process may have met its end just as the run did.
+        if [ $stopped = 0 ]; then
+            grep "$environment_fault" "$out" | head -n 3 >>"$env/fault" || true
+        fi
         # A persistent server outlives every run: gone now, it died.
         if ! kill -0 "$server" 2>/dev/null; then
             echo "the wineserver died" >>"$env/fault"

@@ -14,12 +14,17 @@ trap 'rm -rf "$work"' EXIT INT TERM
 
 # The stand-in test: counts its runs; on the runs listed in $2 it reports a
 # broken line to the wineserver (as a process whose line broke does) and
-# then hangs, as the tests did; otherwise it exits with $3.
+# then hangs, as the tests did, or (with $4 = emulator) reports that the
+# emulator died under it and fails at once; otherwise it exits with $3.
 cat >"$work/stand_in.sh" <<'SH'
 count=$(($(cat "$1" 2>/dev/null || echo 0) + 1))
 echo "$count" >"$1"
 case " $2 " in
 *" $count "*)
+    if [ "$4" = emulator ]; then
+        echo "qemu: uncaught target signal 11 (Segmentation fault) - core dumped"
+        exit 1
+    fi
     echo "wine client error:64: read: Bad file descriptor"
     exec sleep 600 ;;
 esac
@@ -27,12 +32,14 @@ exit "$3"
 SH
 
 failed=0
-# name | runs that break | exit status of the others | wanted status | wanted runs
-while IFS='|' read -r name broken code wanted_status wanted_runs; do
+# name | runs that break | exit status of the others | how they break |
+# wanted status | wanted runs
+while IFS='|' read -r name broken code how wanted_status wanted_runs; do
     counter="$work/$name.count"
     status=0
     PANSET_WINE_TEST=$name timeout 120 sh "$envsh" run "$envdir" \
-        sh "$work/stand_in.sh" "$counter" "$broken" "$code" >"$work/$name.log" 2>&1 || status=$?
+        sh "$work/stand_in.sh" "$counter" "$broken" "$code" "$how" >"$work/$name.log" 2>&1 ||
+        status=$?
     runs=$(cat "$counter" 2>/dev/null || echo 0)
     if [ "$status" -ne "$wanted_status" ] || [ "$runs" -ne "$wanted_runs" ]; then
         echo "FAILED $name: exit status $status after $runs run(s);" \
@@ -43,9 +50,10 @@ while IFS='|' read -r name broken code wanted_status wanted_runs; do
         echo "ok $name: exit status $status after $runs run(s)"
     fi
 done <<'CASES'
-passes_at_once|none|0|0|1
-fails_on_its_own|none|3|3|1
-broken_then_passes|1|0|0|2
-broken_twice|1 2|0|1|2
+passes_at_once|none|0|line|0|1
+fails_on_its_own|none|3|line|3|1
+broken_then_passes|1|0|line|0|2
+broken_twice|1 2|0|line|1|2
+emulator_died_then_passes|1|0|emulator|0|2
 CASES
 exit $failed
