@@ -68,7 +68,8 @@ void settingFile(const ValueSet& empty, const std::vector<std::uint8_t>& bytes) 
         __builtin_trap();
 }
 
-// A target: what is taken is a usable address and port.
+// A target: what is taken is a usable address and port, or a queue name
+// the print system can take, or a whole path of a device file.
 void target(const std::string& text) {
     Target parsed;
     std::string error;
@@ -76,6 +77,16 @@ void target(const std::string& text) {
     if (taken != error.empty()) __builtin_trap();
     if (taken && !looksLikeTarget(text)) __builtin_trap();
     if (!taken || !parsed.spoolerName.empty()) return;
+    if (!parsed.queueName.empty()) {
+        if (!parsed.host.empty() || !parsed.devicePath.empty() ||
+            parsed.queueName.find_first_of(" /\\?#") != std::string::npos)
+            __builtin_trap();
+        return;
+    }
+    if (!parsed.devicePath.empty()) {
+        if (!parsed.host.empty() || parsed.devicePath[0] != '/') __builtin_trap();
+        return;
+    }
     if (parsed.host.empty() || parsed.host.size() > 35 ||
         parsed.host.find_first_of("_:") != std::string::npos)
         __builtin_trap();
