@@ -202,7 +202,6 @@ attempt() {
             if ! kill -0 "$server" 2>/dev/null; then
                 stopped=1
             elif grep -q "$environment_fault" "$out"; then
-                grep "$environment_fault" "$out" | head -n 3 >"$env/fault"
                 stopped=1
             fi
             if [ $stopped = 1 ]; then
@@ -213,10 +212,8 @@ attempt() {
         done
         wait "$pid" || status=$?
         wait "$follower" || true
-        # A process may have met its end just as the run did.
-        if [ $stopped = 0 ]; then
-            grep "$environment_fault" "$out" | head -n 3 >>"$env/fault" || true
-        fi
+        # What broke, also where a process met its end just as the run did.
+        grep "$environment_fault" "$out" | head -n 3 >>"$env/fault" || true
         # A persistent server outlives every run: gone now, it died.
         if ! kill -0 "$server" 2>/dev/null; then
             echo "the wineserver died" >>"$env/fault"
