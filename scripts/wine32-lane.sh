@@ -2,8 +2,8 @@
 # The 32-bit lane: runs the shipped PE32 i386 images under 32-bit Wine.
 #
 # This machine's kernel runs no 32-bit code, so the 32-bit Wine loader runs
-# under CPU emulation (qemu-user-static) inside a Debian bookworm root that
-# holds wine32 and its preloader. Runs happen in a user, mount and network
+# under CPU emulation (qemu-user) inside a Debian bookworm root that holds
+# wine32, its preloader and the emulator. Runs happen in a user, mount and network
 # namespace where a private binfmt_misc sends i386 ELF files to qemu:
 # nothing on the host changes, and the registration and the mounts vanish
 # with the namespace.
@@ -38,15 +38,28 @@ root_packages="wine wine64 wine32:i386 wine32-preloader:i386 libwine:i386 fonts-
 libxcursor1:i386 libxi6:i386 libxrandr2:i386 libxrender1:i386 libxinerama1:i386 \
 libxcomposite1:i386 libxxf86vm1:i386 libxfixes3:i386 libgnutls30:i386 libdbus-1-3:i386"
 stamp_text="panset wine32 root 1: $root_packages"
+# The emulator comes from bookworm-backports into the root, through the
+# root's apt and its archive keys: bookworm's qemu 7.2 crashed under 32-bit
+# Wine's own processes again and again (SIGSEGV, "stack smashing detected"
+# in a Unix-side helper, a breakpoint that started the debugger), the 10.0
+# of the backports runs the same tests clean. It is statically linked, so
+# the host runs it as it is; the host itself is left as it was.
+emulator_package="qemu-user"
+emulator_stamp="panset wine32 emulator 1: $emulator_package from bookworm-backports"
 mirror=${PANSET_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
 root_complete() {
     [ -f "$root/.panset-root" ] && [ "$(cat "$root/.panset-root")" = "$stamp_text" ]
 }
 
+emulator_complete() {
+    [ -x "$root/usr/bin/qemu-i386" ] && [ -f "$root/.panset-emulator" ] &&
+        [ "$(cat "$root/.panset-emulator")" = "$emulator_stamp" ]
+}
+
 host_packages() {
     missing=""
-    for p in debootstrap qemu-user-static iproute2; do
+    for p in debootstrap iproute2; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
             missing="$missing $p"
         fi
@@ -56,8 +69,6 @@ host_packages() {
     export DEBIAN_FRONTEND=noninteractive
     # Other set-ups may be installing at the same time: wait for their lock.
     apt-get -o DPkg::Lock::Timeout=900 update -qq
-    # Without the recommended binfmt-support: qemu is registered per run,
-    # never for the whole machine.
     apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing >/dev/null
 }
 
@@ -115,9 +126,31 @@ EOT
     mv "$new" "$root"
 }
 
+# The emulator, into a complete root (a root of an earlier set-up gets it
+# here too). Without the recommended qemu-user-binfmt: the emulator is
+# registered per run, never for the whole machine.
+install_emulator() {
+    echo "wine32-lane: installing the emulator ($emulator_package, bookworm-backports) in the root"
+    rm -f "$root/.panset-emulator"
+    in_new_root "$root" sh -c "
+        set -e
+        export DEBIAN_FRONTEND=noninteractive
+        echo 'deb $mirror bookworm-backports main' >/etc/apt/sources.list.d/backports.list
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends -t bookworm-backports \
+            $emulator_package >/dev/null
+        apt-get clean
+        rm -rf /var/lib/apt/lists/*" 2>&1 | grep -v "debconf: delaying package configuration" || true
+    if ! [ -x "$root/usr/bin/qemu-i386" ]; then
+        echo "wine32-lane: the root has no emulator after the install" >&2
+        exit 1
+    fi
+    echo "$emulator_stamp" >"$root/.panset-emulator"
+}
+
 # The root is there and the emulator can be registered.
 lane_ready() {
-    if ! root_complete || ! [ -x /usr/bin/qemu-i386-static ]; then
+    if ! root_complete || ! emulator_complete; then
         echo "wine32-lane: no 32-bit lane at $root; run: sh scripts/wine32-lane.sh setup" >&2
         exit 125
     fi
@@ -125,13 +158,16 @@ lane_ready() {
     # through WINESERVER.
     export WINESERVER=/usr/lib/wine/wineserver64
     export WINEDEBUG=${WINEDEBUG:--all}
-    # qemu 7.2 keeps the whole span of the preloader's segments
+    # The emulator keeps the whole span of the preloader's segments
     # (0x08048000 to 0x7d404000) reserved, which leaves a 32-bit process
     # about 130 MB of address space. Wine releases a range it is told to
     # reserve for the executable once the executable is mapped, which gives
     # the programs and the tests room again (about 450 MB).
     export WINEPRELOADRESERVE=${WINEPRELOADRESERVE:-08100000-7c000000}
     export PANSET_LANE_ROOT="$root"
+    # PANSET_QEMU_I386 tries another emulator (a static one: it runs
+    # inside the root as well).
+    export PANSET_LANE_QEMU="${PANSET_QEMU_I386:-$root/usr/bin/qemu-i386}"
     export PANSET_LANE_BINDS="$repo:/tmp${PANSET_WINE32_BIND:+:$PANSET_WINE32_BIND}"
 }
 
@@ -144,7 +180,7 @@ namespace_setup() {
         ip link set lo up
         mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
         # F opens the interpreter now, so it works inside the root.
-        printf "%s" ":panset-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F" \
+        printf "%s" ":panset-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:$PANSET_LANE_QEMU:F" \
             >/proc/sys/fs/binfmt_misc/register
         mount --rbind /proc "$root/proc"
         mount --rbind /dev "$root/dev"
@@ -167,6 +203,7 @@ case "$action" in
 setup)
     host_packages
     root_complete || make_root
+    emulator_complete || install_emulator
     # Names the tests resolve without any network.
     if ! grep -q "^127.0.0.1[[:space:]].*localhost" "$root/etc/hosts" 2>/dev/null; then
         printf "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n" \
@@ -174,7 +211,7 @@ setup)
     fi
     ;;
 check)
-    root_complete && [ -x /usr/bin/qemu-i386-static ]
+    root_complete && emulator_complete
     ;;
 start)
     # A session: one user, mount and network namespace, kept by a holder
