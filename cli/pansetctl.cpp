@@ -25,6 +25,7 @@
 #include "cli/printer_jobs.h"
 #include "cli/reachable_printers.h"
 #include "cli/setting_views.h"
+#include "cli/side_by_side.h"
 #include "cli/spooler_target.h"
 #include "cli/stop_request.h"
 #include "files/file_io.h"
@@ -277,7 +278,7 @@ FleetRun runOnFleet(const Io& io, const Args& args, const Job& job) {
              ++attempt) {
             say("trying again (" + std::to_string(attempt + 1) + " of " +
                 std::to_string(args.retries) + ")");
-            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs / io.pauseDivisor));
+            side_by_side::pause(kRetryPauseMs / io.pauseDivisor);
             result = job(target, say);
         }
         if (result.status != kOk && result.status != kDiffers) {

@@ -11,6 +11,7 @@
 #include "cli/closing_link.h"
 #include "cli/device_lan_library.h"
 #include "cli/queue_target.h"
+#include "cli/side_by_side.h"
 #include "cli/socket_calls.h"
 #include "cli/socket_lan_library.h"
 #include "cli/spooler_target.h"
@@ -110,9 +111,7 @@ namespace {
 class SteadyClock : public Clock {
   public:
     explicit SteadyClock(int divisor) : divisor_(divisor < 1 ? 1 : divisor) {}
-    void sleep(int milliseconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds / divisor_));
-    }
+    void sleep(int milliseconds) override { side_by_side::pause(milliseconds / divisor_); }
     std::int64_t nowMilliseconds() override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
@@ -694,6 +693,7 @@ FleetReport runFleet(const std::vector<Target>& targets, int jobs, const Job& jo
         }
     };
     const int count = std::max(1, std::min(jobs, total));
+    if (!startWorker && side_by_side::run(count, worker)) return report;
     std::vector<std::thread> threads;
     for (int i = 0; i < count; ++i) {
         try {

@@ -1,6 +1,8 @@
 // The socket calls over POSIX sockets; Windows has its own file.
 #include "cli/socket_calls.h"
 
+#include "cli/side_by_side.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -76,20 +78,8 @@ bool awaitConnected(Socket s, int ms) {
 }
 
 bool waitFor(Socket s, Wait what, int ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left < 0) return false;
-        pollfd fd{};
-        fd.fd = asFd(s);
-        fd.events = what == Wait::Readable ? POLLIN : POLLOUT;
-        const int ready = ::poll(&fd, 1, static_cast<int>(left));
-        if (ready > 0) return true;
-        if (ready == 0) return false;
-        if (errno != EINTR) return false;
-    }
+    // A fleet's worker lets the others run while it waits.
+    return side_by_side::waitFor(asFd(s), what == Wait::Writable, ms);
 }
 
 Transfer send(Socket s, const std::uint8_t* bytes, std::size_t count, std::size_t& sent) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/side_by_side.h"
 #include "cli/stop_request.h"
 
 namespace panset {
@@ -77,12 +78,12 @@ ThreadRoom systemThreadRoom() {
     return tightest;
 }
 
-// Whether `inFlight` worker threads may be started; raises the process
-// limit up to what is allowed.
-bool makeRoomForThreads(int inFlight, std::string& error) {
-    const long needed = inFlight + kReserveThreads;
-    const std::string ask = std::to_string(inFlight) + " printers at once need " +
-                            std::to_string(inFlight) + " threads";
+// Whether the `threads` that `inFlight` printers run on may be started;
+// raises the process limit up to what is allowed.
+bool makeRoomForThreads(int threads, int inFlight, std::string& error) {
+    const long needed = threads + kReserveThreads;
+    const std::string ask =
+        std::to_string(inFlight) + " printers at once need " + std::to_string(threads) + " threads";
     rlimit limit{};
     if (geteuid() != 0 && getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         limit.rlim_cur < static_cast<rlim_t>(needed)) {
@@ -127,7 +128,9 @@ bool makeRoomForPrinters(int inFlight, std::string& error) {
     constexpr rlim_t kReserve = 32;
     const rlim_t needed = static_cast<rlim_t>(inFlight) + kReserve;
     rlimit limit{};
-    if (inFlight > 1 && !makeRoomForThreads(inFlight, error)) return false;
+    if (inFlight > 1 && !makeRoomForThreads(side_by_side::threadsFor(inFlight), inFlight, error)) {
+        return false;
+    }
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= needed) return true;
     rlimit raised = limit;
     raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);

@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake make g++ clang libclang-rt-14-dev g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 \
-libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev clang-format xvfb imagemagick \
+libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libboost-context1.81-dev clang-format xvfb imagemagick \
 wine wine32:i386 wine64 iproute2 procps python3 file \
 fp-utils nsis python3-chm help2man chromium cups libcups2-dev ansible-core"
 

@@ -286,9 +286,11 @@ TEST(PansetctlProcess, DescriptorsAndThreadsForAFleetAreCheckedUpFront) {
         {"-n 64", "", 2, "100 printers at once need 132 file descriptors"},
         // Raised to the hard limit: every printer is tried, and each is reported.
         {"-Sn 64; ulimit -Hn 4096", "", 3, "lan:127.0.14.71:1: "},
-        // Threads count against the user's processes (not root's).
-        {"-p 40", nobody.c_str(), 2, "100 printers at once need 100 threads, and this user may"},
-        {"-Sp 40; ulimit -Hp 400", nobody.c_str(), 3, "lan:127.0.14.71:1: "},
+        // Threads count against the user's processes (not root's); a
+        // hundred printers run on a thread per processor, not one each.
+        {"-p 4", nobody.c_str(), 2, " threads, and this user may have 4 processes"},
+        {"-Sp 4; ulimit -Hp 400", nobody.c_str(), 3, "lan:127.0.14.71:1: "},
+        {"-p 40", nobody.c_str(), 3, "lan:127.0.14.71:1: "},
     };
     CliDir dir;
     std::string targets;
@@ -304,6 +306,9 @@ TEST(PansetctlProcess, DescriptorsAndThreadsForAFleetAreCheckedUpFront) {
         EXPECT_EQ(WEXITSTATUS(status), c.status);
         const std::string err = slurp(dir.path("err"));
         EXPECT_THAT(err, HasSubstr(c.says));
+        if (c.status == 2) {
+            EXPECT_THAT(err, HasSubstr("100 printers at once need "));
+        }
         if (c.status == 3) {
             EXPECT_THAT(err, Not(HasSubstr("at once need")));
             // A line per printer's message and result, each whole although
