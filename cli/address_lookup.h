@@ -16,16 +16,8 @@ inline bool lookUpIpv4(const std::string& host, std::uint32_t& address) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
-    // An address as digits is taken as it stands, without asking the name
-    // services (a fleet opens thousands of connections by address).
-    hints.ai_flags = AI_NUMERICHOST;
     addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) {
-        hints.ai_flags = 0;
-        found = nullptr;
-        if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return false;
-    }
-    if (found == nullptr) return false;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return false;
     address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
     freeaddrinfo(found);
     return true;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/context/fiber.hpp>
 #include <boost/context/stack_context.hpp>
 #include <cerrno>
@@ -90,10 +91,10 @@ class StackArea {
     // The next stack, or one of size 0 when none is left.
     context::stack_context take() {
         context::stack_context stack;
-        if (taken_ >= count_) return stack;
-        char* bottom = base_ + slot_ * taken_;
+        const std::size_t slot = taken_++;
+        if (slot >= count_) return stack;
+        char* bottom = base_ + slot_ * slot;
         if (mprotect(bottom, page_, PROT_NONE) != 0) return stack;
-        ++taken_;
         stack.size = slot_ - page_;
         stack.sp = bottom + slot_;
         return stack;
@@ -104,7 +105,7 @@ class StackArea {
     std::size_t page_ = 0;
     std::size_t slot_ = 0;
     std::size_t count_ = 0;
-    std::size_t taken_ = 0;
+    std::atomic<std::size_t> taken_{0};
 };
 
 // Boost.Context's stack allocator over the area; a stack goes back with it.
@@ -137,36 +138,22 @@ struct Worker {
 
 class Scheduler {
   public:
-    Scheduler() : epoll_(epoll_create1(EPOLL_CLOEXEC)) {}
+    Scheduler(const std::function<void()>& work, StackArea& stacks)
+        : epoll_(epoll_create1(EPOLL_CLOEXEC)), work_(&work), stacks_(&stacks) {}
     ~Scheduler() {
         if (epoll_ >= 0) ::close(epoll_);
     }
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // A new fiber for `work`; false when its stack could not be had.
-    bool add(const std::function<void()>& work, StackArea& stacks) {
-        if (epoll_ < 0) return false;
-        auto worker = std::make_unique<Worker>();
-        Worker* w = worker.get();
-        try {
-            w->self = context::fiber(std::allocator_arg, AreaStacks(stacks),
-                                     [w, &work](context::fiber&& scheduler) {
-                                         w->scheduler = std::move(scheduler);
-                                         work();
-                                         w->ended = true;
-                                         return std::move(w->scheduler);
-                                     });
-        } catch (const std::bad_alloc&) {
-            return false;
-        } catch (const std::system_error&) {
-            return false;
-        }
-        workers_.push_back(std::move(worker));
-        return true;
-    }
+    // One more worker for this thread. Each is made when its turn to start
+    // comes, on the thread itself, so the threads make theirs side by side.
+    void plan() { ++planned_; }
 
-    bool empty() const { return workers_.empty(); }
+    // The first worker, made now: false when not even one can be had.
+    bool makeFirst() { return planned_ > 0 && make(); }
+
+    bool empty() const { return planned_ == 0; }
 
     void run();
 
@@ -190,6 +177,30 @@ class Scheduler {
     bool running() const { return running_ != nullptr; }
 
   private:
+    // A new fiber, ready to start; false when its stack could not be had.
+    bool make() {
+        if (epoll_ < 0) return false;
+        auto worker = std::make_unique<Worker>();
+        Worker* w = worker.get();
+        const std::function<void()>* work = work_;
+        try {
+            w->self = context::fiber(std::allocator_arg, AreaStacks(*stacks_),
+                                     [w, work](context::fiber&& scheduler) {
+                                         w->scheduler = std::move(scheduler);
+                                         (*work)();
+                                         w->ended = true;
+                                         return std::move(w->scheduler);
+                                     });
+        } catch (const std::bad_alloc&) {
+            return false;
+        } catch (const std::system_error&) {
+            return false;
+        }
+        workers_.push_back(std::move(worker));
+        ready_.push_back(w);
+        return true;
+    }
+
     // The running fiber waits until woken or until `deadline`.
     void suspend(Clock::time_point deadline) {
         Worker* w = running_;
@@ -212,6 +223,9 @@ class Scheduler {
     }
 
     int epoll_;
+    const std::function<void()>* work_;
+    StackArea* stacks_;
+    std::size_t planned_ = 0;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::deque<Worker*> ready_;
     Timers timers_;
@@ -222,12 +236,17 @@ thread_local Scheduler* current = nullptr;
 
 void Scheduler::run() {
     current = this;
-    std::size_t started = 0;
     std::size_t live = workers_.size();
     epoll_event events[256];
-    while (live > 0) {
-        for (std::size_t n = 0; n < kStartsPerRound && started < workers_.size(); ++n) {
-            ready_.push_back(workers_[started++].get());
+    for (;;) {
+        // The next workers start; one whose stack cannot be had leaves
+        // its printers to the workers there are, which take what is left.
+        for (std::size_t n = 0; n < kStartsPerRound && workers_.size() < planned_; ++n) {
+            if (!make()) {
+                planned_ = workers_.size();
+                break;
+            }
+            ++live;
         }
         while (!ready_.empty()) {
             Worker* w = ready_.front();
@@ -237,9 +256,9 @@ void Scheduler::run() {
             running_ = nullptr;
             if (w->ended) --live;
         }
-        if (live == 0) break;
+        if (live == 0 && workers_.size() >= planned_) break;
         int timeout = -1;
-        if (started < workers_.size()) {
+        if (workers_.size() < planned_) {
             timeout = 0;
         } else if (!timers_.empty()) {
             const auto left =
@@ -269,13 +288,11 @@ bool run(int workers, const std::function<void()>& work) {
     const int threads = threadsFor(workers);
     StackArea stacks(static_cast<std::size_t>(workers));
     std::vector<std::unique_ptr<Scheduler>> schedulers;
-    for (int i = 0; i < threads; ++i) schedulers.push_back(std::make_unique<Scheduler>());
-    int started = 0;
-    for (int i = 0; i < workers; ++i) {
-        if (!schedulers[static_cast<std::size_t>(i % threads)]->add(work, stacks)) break;
-        ++started;
+    for (int i = 0; i < threads; ++i) {
+        schedulers.push_back(std::make_unique<Scheduler>(work, stacks));
     }
-    if (started == 0) return false;
+    for (int i = 0; i < workers; ++i) schedulers[static_cast<std::size_t>(i % threads)]->plan();
+    if (!schedulers[0]->makeFirst()) return false;
     // The first scheduler runs on this thread; one whose thread cannot be
     // started runs here too, after it.
     std::vector<std::thread> others;

@@ -46,7 +46,16 @@ bool startup() { return true; }
 
 bool cleanup() { return true; }
 
-bool resolve(const std::string& host, std::uint32_t& address) { return lookUpIpv4(host, address); }
+bool resolve(const std::string& host, std::uint32_t& address) {
+    // An address in digits is taken as it stands: a fleet opens thousands
+    // of connections by address, and the name services need not be asked.
+    in_addr digits{};
+    if (inet_pton(AF_INET, host.c_str(), &digits) == 1) {
+        address = digits.s_addr;
+        return true;
+    }
+    return lookUpIpv4(host, address);
+}
 
 Socket openNonBlocking(bool& noDescriptor) {
     const int s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

@@ -7,15 +7,22 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 
 namespace panset {
 
 namespace {
 
-// How long a server sleeps between looks at its lifetime when nothing
-// happens; stopping it wakes it at once. Thousands of servers in one process
-// must not wake each other up for nothing.
-constexpr int kIdleWaitMs = 1000;
+// Milliseconds from now to `end`, for a wait that ends there. A server
+// sleeps until its lifetime ends or something happens (stopping it wakes it
+// at once): thousands of servers in one process must not wake each other up
+// for nothing.
+int millisecondsUntil(std::chrono::steady_clock::time_point end) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          end - std::chrono::steady_clock::now())
+                          .count();
+    return left <= 0 ? 0 : left >= INT_MAX ? INT_MAX : static_cast<int>(left);
+}
 
 }  // namespace
 
@@ -58,7 +65,7 @@ void TcpPrintServer::serve() {
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.lifetimeMs);
     while (!stop_ && std::chrono::steady_clock::now() < end) {
         pollfd fd{listener_, POLLIN, 0};
-        if (poll(&fd, 1, kIdleWaitMs) <= 0) continue;
+        if (poll(&fd, 1, millisecondsUntil(end)) <= 0) continue;
         const int connection = accept(listener_, nullptr, nullptr);
         if (connection < 0) continue;
         {
@@ -89,7 +96,8 @@ void TcpPrintServer::serveConnection(int connection) {
     channel_.beginConversation();
     while (!stop_) {
         pollfd fd{connection, POLLIN, 0};
-        if (poll(&fd, 1, kIdleWaitMs) <= 0) continue;
+        // Until the host's next bytes, or until stopping ends the connection.
+        if (poll(&fd, 1, -1) <= 0) continue;
         const ssize_t n = recv(connection, buffer, sizeof(buffer), 0);
         if (n <= 0) break;
         if (!channel_.hostSent(connection, buffer, static_cast<std::size_t>(n))) break;
