@@ -46,8 +46,9 @@ constexpr std::size_t kStackBytes = 256 * 1024;
 // for. Ten thousand started at once would open ten thousand connections in
 // one burst, more than a network (even loopback's queue of a thousand
 // packets) takes in one go: the connections lost in it would wait a second
-// for their next try, past the time the link gives a connection.
-constexpr std::size_t kStartsPerRound = 128;
+// for their next try, past the time the link gives a connection. Small
+// rounds also let the first printers' answers in early.
+constexpr std::size_t kStartsPerRound = 32;
 
 // The thread's own wait, for a descriptor epoll cannot watch.
 bool pollFor(int fd, bool writable, int ms) {

@@ -50,7 +50,9 @@ def address(index):
 
 
 class Sampler(threading.Thread):
-    """Peak threads and descriptors of one process, looked at every 100 ms."""
+    """Peak threads and descriptors of one process, looked at every 500 ms (a fleet holds
+    its descriptors for seconds; listing ten thousand of them more often would take the
+    processors from the run it measures)."""
 
     def __init__(self, pid):
         super().__init__(daemon=True)
@@ -70,7 +72,7 @@ class Sampler(threading.Thread):
                                        len(os.listdir("/proc/%d/fd" % self.pid)))
             except (FileNotFoundError, ProcessLookupError):
                 return
-            self.done.wait(0.1)
+            self.done.wait(0.5)
 
 
 def measure(args, targets_file):

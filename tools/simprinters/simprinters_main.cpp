@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -23,9 +24,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/setting_views.h"
+#include "cli/side_by_side.h"
 #include "files/file_io.h"
 #include "tools/simprinters/device_service.h"
 #include "tools/simprinters/tcp_print_server.h"
@@ -233,6 +236,7 @@ int run(int argc, char** argv) {
         options.port = port;
         options.silent = printer.silent;
         options.lifetimeMs = lifetime * 1000 + kServerLifetimeMarginMs;
+        options.ownThread = false;
         std::string dumpPath;
         if (!stateDir.empty()) {
             dumpPath = stateDir + "/" + printer.address +
@@ -271,12 +275,32 @@ int run(int argc, char** argv) {
               << "\n"
               << std::flush;
 
+    // The servers wait for their hosts side by side, as fibers on a thread
+    // per processor: ten thousand simulated printers need not wake ten
+    // thousand threads, and leave the processors to the program under test.
+    std::atomic<std::size_t> next{0};
+    const auto serveNext = [&] {
+        for (std::size_t i = next++; i < servers.size(); i = next++) servers[i]->serve();
+    };
+    std::vector<std::thread> serving;
+    serving.emplace_back([&] {
+        if (cli::side_by_side::run(static_cast<int>(servers.size()), serveNext)) return;
+        // Not one fiber could be had: a thread each.
+        std::vector<std::thread> each;
+        for (const auto& server : servers) {
+            each.emplace_back([server = server.get()] { server->serve(); });
+        }
+        for (std::thread& thread : each) thread.join();
+    });
+
     const timespec wait{lifetime, 0};
     int stoppedBy = -1;
     do {
         stoppedBy = sigtimedwait(&stopSignals, nullptr, &wait);
     } while (stoppedBy < 0 && errno == EINTR);
-    servers.clear();  // each finishes its conversation and stops
+    for (const auto& server : servers) server->stop();
+    for (std::thread& thread : serving) thread.join();
+    servers.clear();  // each has finished its conversation and stopped
     services.clear();
     std::cerr << "simprinters: stopped"
               << (stoppedBy == SIGTERM  ? " by SIGTERM"

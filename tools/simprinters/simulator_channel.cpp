@@ -1,6 +1,7 @@
 #include "tools/simprinters/simulator_channel.h"
 
-#include <poll.h>
+#include "cli/side_by_side.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -65,8 +66,7 @@ void SimulatorChannel::endConversation() {
 void SimulatorChannel::pause(int fd, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
-        pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 10) <= 0) continue;
+        if (!cli::side_by_side::waitFor(fd, false, 10)) continue;
         std::uint8_t buffer[512];
         const ssize_t n = read(fd, buffer, sizeof(buffer));
         if (n <= 0) return;

@@ -1,8 +1,9 @@
 #include "tools/simprinters/tcp_print_server.h"
 
+#include "cli/side_by_side.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,28 +45,32 @@ TcpPrintServer::TcpPrintServer(const ModelProfile& profile, SimulatorOptions sim
         return;
     }
     listener_ = s;
-    thread_ = std::thread([this] { serve(); });
+    if (options_.ownThread) thread_ = std::thread([this] { serve(); });
 }
 
 TcpPrintServer::~TcpPrintServer() {
-    stop_ = true;
-    {
-        // Wakes the server's wait at once, whether for a connection or for
-        // the host's next bytes.
-        std::lock_guard<std::mutex> hold(wakeLock_);
-        if (listener_ >= 0) shutdown(listener_, SHUT_RDWR);
-        if (connection_ >= 0) shutdown(connection_, SHUT_RDWR);
-    }
+    stop();
     if (thread_.joinable()) thread_.join();
     if (listener_ >= 0) close(listener_);
 }
 
+void TcpPrintServer::stop() {
+    stop_ = true;
+    // Wakes the server's wait at once, whether for a connection or for the
+    // host's next bytes.
+    std::lock_guard<std::mutex> hold(wakeLock_);
+    if (listener_ >= 0) shutdown(listener_, SHUT_RDWR);
+    if (connection_ >= 0) shutdown(connection_, SHUT_RDWR);
+}
+
 void TcpPrintServer::serve() {
+    if (listener_ < 0) return;
     const auto end =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.lifetimeMs);
     while (!stop_ && std::chrono::steady_clock::now() < end) {
-        pollfd fd{listener_, POLLIN, 0};
-        if (poll(&fd, 1, millisecondsUntil(end)) <= 0) continue;
+        // (A wait that lets the other servers of a thread run, when the
+        // owner runs them side by side.)
+        if (!cli::side_by_side::waitFor(listener_, false, millisecondsUntil(end))) continue;
         const int connection = accept(listener_, nullptr, nullptr);
         if (connection < 0) continue;
         {
@@ -95,9 +100,8 @@ void TcpPrintServer::serveConnection(int connection) {
     std::uint8_t buffer[4096];
     channel_.beginConversation();
     while (!stop_) {
-        pollfd fd{connection, POLLIN, 0};
         // Until the host's next bytes, or until stopping ends the connection.
-        if (poll(&fd, 1, -1) <= 0) continue;
+        if (!cli::side_by_side::waitFor(connection, false, INT_MAX)) continue;
         const ssize_t n = recv(connection, buffer, sizeof(buffer), 0);
         if (n <= 0) break;
         if (!channel_.hostSent(connection, buffer, static_cast<std::size_t>(n))) break;

@@ -30,6 +30,9 @@ struct TcpServerOptions {
     // Called at the end of every connection, under the server's lock, with
     // the printer as the conversation left it.
     std::function<void(const PrinterSimulator&)> conversationEnded = nullptr;
+    // The server serves on a thread of its own; without, its owner calls
+    // serve() (simprinters runs thousands of them side by side).
+    bool ownThread = true;
 
     AnswerOptions answers() const { return {silent, fault, delayMs, faultFromAnswer}; }
 };
@@ -51,6 +54,12 @@ class TcpPrintServer {
     // False when the address could not be bound.
     bool listening() const { return listener_ >= 0; }
 
+    // Serves until stopped or until the lifetime has passed: what the
+    // server's own thread does, for an owner that runs it instead.
+    void serve();
+    // Ends serve() at once, also in the middle of a conversation.
+    void stop();
+
     // The simulator, under the server's lock.
     template <typename F>
     auto withPrinter(F f) {
@@ -61,7 +70,6 @@ class TcpPrintServer {
     std::vector<std::string> conversations() { return channel_.conversations(); }
 
   private:
-    void serve();
     void serveConnection(int socket);
 
     TcpServerOptions options_;
