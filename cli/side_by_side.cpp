@@ -133,8 +133,7 @@ struct Worker {
     bool ended = false;
     bool waiting = false;
     bool timedOut = false;
-    bool timed = false;
-    Timers::iterator timer;
+    Timers::iterator timer;  // the end of its wait, while it waits
 };
 
 class Scheduler {
@@ -208,7 +207,6 @@ class Scheduler {
         w->waiting = true;
         w->timedOut = false;
         w->timer = timers_.emplace(deadline, w).first;
-        w->timed = true;
         w->scheduler = std::move(w->scheduler).resume();
     }
 
@@ -216,10 +214,7 @@ class Scheduler {
         if (!w->waiting) return;
         w->waiting = false;
         w->timedOut = timedOut;
-        if (w->timed) {
-            timers_.erase(w->timer);
-            w->timed = false;
-        }
+        timers_.erase(w->timer);
         ready_.push_back(w);
     }
 
