@@ -74,6 +74,7 @@ BOOL CALLBACK matchDialog(HWND window, LPARAM param) {
 }  // namespace
 
 HWND waitDialogWithControl(DWORD processId, int control, DWORD timeoutMs) {
+    timeoutMs = patience(timeoutMs);
     const DWORD start = GetTickCount();
     do {
         Search search{processId, control, nullptr};
@@ -233,6 +234,7 @@ int findRow(const std::vector<PrinterRow>& rows, const std::string& name) {
 }
 
 bool waitUntilListed(HWND dialog, const std::string& name, DWORD timeoutMs) {
+    timeoutMs = patience(timeoutMs);
     const DWORD start = GetTickCount();
     do {
         if (findRow(listRows(dialog), name) >= 0) return true;

@@ -169,6 +169,7 @@ bool quitWithoutSaving(HWND mainWindow, Process& process) {
 }
 
 HWND waitMessageText(DWORD processId, const std::string& text, DWORD timeoutMs) {
+    timeoutMs = patience(timeoutMs);
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < timeoutMs) {
         HWND box = waitProgramMessage(processId, 1000);

@@ -68,6 +68,7 @@ bool enabled(HWND page, int control);
 // Waits until `condition` holds or the time passes.
 template <typename Condition>
 bool waitUntil(Condition condition, DWORD timeoutMs) {
+    timeoutMs = patience(timeoutMs);
     const DWORD start = GetTickCount();
     do {
         if (condition()) return true;

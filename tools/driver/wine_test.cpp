@@ -114,9 +114,18 @@ Process startWithOutput(const std::string& program, const std::string& arguments
     return result;
 }
 
+DWORD patience(DWORD timeoutMs) {
+    static const DWORD factor = [] {
+        char lane[16] = {};
+        const DWORD length = GetEnvironmentVariableA("PANSET_WINE_LANE", lane, sizeof lane);
+        return length > 0 && length < sizeof lane && lstrcmpA(lane, "wine32") == 0 ? 4u : 1u;
+    }();
+    return timeoutMs * factor;
+}
+
 bool waitExit(Process& process, DWORD timeoutMs, DWORD* exitCode) {
     if (process.handle == nullptr) return true;
-    if (WaitForSingleObject(process.handle, timeoutMs) != WAIT_OBJECT_0) return false;
+    if (WaitForSingleObject(process.handle, patience(timeoutMs)) != WAIT_OBJECT_0) return false;
     if (exitCode != nullptr) GetExitCodeProcess(process.handle, exitCode);
     CloseHandle(process.handle);
     process.handle = nullptr;
@@ -159,6 +168,7 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM param) {
 }  // namespace
 
 HWND waitWindow(DWORD processId, const char* className, const char* caption, DWORD timeoutMs) {
+    timeoutMs = patience(timeoutMs);
     const DWORD start = GetTickCount();
     do {
         WindowQuery query{processId, className, caption, nullptr};

@@ -36,6 +36,13 @@ std::string binFolder();
 // "output" beside the running program, made on first use.
 std::string outputFolder();
 
+// How long a wait for the programs may take: `timeoutMs` as written, or
+// four times that in the 32-bit lane (PANSET_WINE_LANE=wine32), where every
+// Windows process, Wine's own too, runs under CPU emulation and a loaded
+// machine can take that much longer to start one. The waits below apply it
+// themselves; a wait that passes returns as soon as its condition holds.
+DWORD patience(DWORD timeoutMs);
+
 struct Process {
     HANDLE handle = nullptr;
     DWORD id = 0;
