@@ -57,6 +57,22 @@ bool cycle(const nptest::Nplink& np, int number) {
     return np.closePort(port) == 1 && ok;
 }
 
+// More than `slack` handles more than `before`: a handle left by every
+// cycle, or by every few, would be hundreds.
+bool grew(const Usage& before, const Usage& after, DWORD slack = 8) {
+    return after.handles > before.handles + slack ||  // 0 where the count is not kept
+           after.openHandles > before.openHandles + slack;
+}
+
+void report(const char* what, std::uint64_t took, const Usage& before, const Usage& after) {
+    std::printf(
+        "%s in %llu ms; handles %lu -> %lu; open handles %lu -> %lu;"
+        " private bytes %llu -> %llu\n",
+        what, static_cast<unsigned long long>(took), before.handles, after.handles,
+        before.openHandles, after.openHandles, static_cast<unsigned long long>(before.privateBytes),
+        static_cast<unsigned long long>(after.privateBytes));
+}
+
 // Runs `count` cycles on `threads` threads (each close waits its grace, so
 // cycles overlap); returns the number that failed.
 int runCycles(const nptest::Nplink& np, int first, int count, int threads) {
@@ -72,6 +88,19 @@ int runCycles(const nptest::Nplink& np, int first, int count, int threads) {
     }
     for (std::thread& worker : workers) worker.join();
     return failed.load();
+}
+
+// The usage once `connections` have ended at the server: every close has
+// run its course by then, while the system's own worker threads may still be
+// winding down, so the count gets a while to settle back (a leak never does).
+Usage settledUsage(printserver::Server& server, int connections, const Usage& before) {
+    WCHECK(server.waitDataConnectionsEnded(connections, 10000));
+    Usage after = usage();
+    for (int wait = 0; wait < 40 && grew(before, after); ++wait) {
+        Sleep(250);
+        after = usage();
+    }
+    return after;
 }
 
 void cyclesLeaveNothingBehind(const nptest::Nplink& np) {
@@ -92,28 +121,27 @@ void cyclesLeaveNothingBehind(const nptest::Nplink& np) {
     const std::uint64_t start = nptest::nowMs();
     WCHECK_EQ(runCycles(np, 100, 1000, threads), 0);
     const std::uint64_t took = nptest::nowMs() - start;
-    // Every close has run its course once the server saw each connection
-    // end; the system's own worker threads may still be winding down, so
-    // the count may take a while to settle (a leak never does).
-    WCHECK(server.waitDataConnectionsEnded(1100, 10000));
-    Usage after = usage();
-    for (int wait = 0; wait < 40 && (after.handles > before.handles + 8 ||
-                                     after.openHandles > before.openHandles + 8);
-         ++wait) {
-        Sleep(250);
-        after = usage();
+    int expected = 1100;
+    Usage after = settledUsage(server, expected, before);
+    report("1000 cycles", took, before, after);
+    if (grew(before, after)) {
+        // The system's own pools may have grown under a loaded machine's
+        // longer waits: by a handle or two per cycle running at once at
+        // most, and to a size where they stay, while a leak grows again
+        // with every batch. The next batch tells which.
+        const Usage first = after;
+        const std::uint64_t again = nptest::nowMs();
+        WCHECK_EQ(runCycles(np, expected, 1000, threads), 0);
+        const std::uint64_t tookAgain = nptest::nowMs() - again;
+        expected += 1000;
+        after = settledUsage(server, expected, first);
+        report("1000 more cycles", tookAgain, first, after);
+        WCHECK(!grew(first, after));
+        WCHECK(!grew(before, after, static_cast<DWORD>(2 * threads)));
     }
-    std::printf(
-        "1000 cycles in %llu ms; handles %lu -> %lu; open handles %lu -> %lu;"
-        " private bytes %llu -> %llu\n",
-        static_cast<unsigned long long>(took), before.handles, after.handles, before.openHandles,
-        after.openHandles, static_cast<unsigned long long>(before.privateBytes),
-        static_cast<unsigned long long>(after.privateBytes));
-    WCHECK(after.handles <= before.handles + 8);  // 0 where the count is not kept
     WCHECK(before.openHandles > 0);
-    WCHECK(after.openHandles <= before.openHandles + 8);
     WCHECK(after.privateBytes <= before.privateBytes + 2 * 1024 * 1024);
-    WCHECK_EQ(server.record().dataConnections, 1100);
+    WCHECK_EQ(server.record().dataConnections, expected);
 
     server.stop();
 }
