@@ -126,10 +126,10 @@ nlohmann::ordered_json auditJson(const AuditReport& report) {
             items.push_back(
                 {{"item", change.item}, {"golden", change.wanted}, {"printer", change.printer}});
         }
-        entry["items"] = items;
-        printers.push_back(entry);
+        entry["items"] = std::move(items);
+        printers.push_back(std::move(entry));
     }
-    document["printers"] = printers;
+    document["printers"] = std::move(printers);
     return document;
 }
 

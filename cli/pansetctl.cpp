@@ -606,7 +606,7 @@ int runAudit(const Io& io, const Args& args, const JobOptions& options) {
     }
     JobOptions forGolden = options;
     forGolden.model = golden.profile;
-    const FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {
+    FleetRun run = runOnFleet(io, args, [&](const Target& t, const LineSink& say) {
         JobResult result = readPrinter(t, forGolden, say);
         if (result.status != kOk) return result;
         result.items = changesBetween(golden, result.read);
@@ -617,8 +617,9 @@ int runAudit(const Io& io, const Args& args, const JobOptions& options) {
     AuditReport report;
     report.golden = args.file;
     report.status = run.status;
+    report.rows.reserve(run.targets.size());
     for (std::size_t i = 0; i < run.targets.size(); ++i) {
-        const JobResult& result = run.report.results[i];
+        JobResult& result = run.report.results[i];
         AuditRow row;
         row.target = run.targets[i].text;
         if (result.read.profile != nullptr) {
@@ -629,10 +630,15 @@ int runAudit(const Io& io, const Args& args, const JobOptions& options) {
         row.status = result.status;
         row.reason = result.reason;
         row.seconds = run.report.seconds[i];
-        row.items = result.items;
-        report.rows.push_back(row);
+        row.items = std::move(result.items);
+        report.rows.push_back(std::move(row));
     }
     std::string text;
+    if (args.format == "json" && args.outputFile.empty()) {
+        // Ten thousand printers' rows go out as they are written.
+        io.out << std::setw(2) << auditJson(report) << "\n";
+        return run.status;
+    }
     if (args.format == "json") {
         text = auditJson(report).dump(2) + "\n";
     } else if (args.format == "html") {

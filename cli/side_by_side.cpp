@@ -157,18 +157,25 @@ class Scheduler {
 
     void run();
 
+    // A descriptor stays in the epoll set from its first wait until it is
+    // closed (closing takes it out), and each wait arms it again for one
+    // event: one call per wait. An event for a descriptor nobody waits for
+    // any more (its wait ended by time) is passed over.
     bool waitFor(int fd, bool writable, int ms) {
         if (ms <= 0) return pollFor(fd, writable, 0);
         epoll_event event{};
         event.events = (writable ? EPOLLOUT : EPOLLIN) | EPOLLONESHOT;
-        event.data.ptr = running_;
-        if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0 &&
-            (errno != EEXIST || epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &event) != 0)) {
+        event.data.fd = fd;
+        if (epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &event) != 0 &&
+            (errno != ENOENT || epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0)) {
             return pollFor(fd, writable, ms);
         }
+        const auto slot = static_cast<std::size_t>(fd);
+        if (slot >= waiters_.size()) waiters_.resize(slot + 1, nullptr);
         Worker* self = running_;
+        waiters_[slot] = self;
         suspend(Clock::now() + std::chrono::milliseconds(ms));
-        epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+        waiters_[slot] = nullptr;
         return !self->timedOut;
     }
 
@@ -224,6 +231,7 @@ class Scheduler {
     std::size_t planned_ = 0;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::deque<Worker*> ready_;
+    std::vector<Worker*> waiters_;  // by descriptor: who waits for it
     Timers timers_;
     Worker* running_ = nullptr;
 };
@@ -263,7 +271,10 @@ void Scheduler::run() {
             timeout = left < 0 ? 0 : left > INT_MAX ? INT_MAX : static_cast<int>(left);
         }
         const int n = epoll_wait(epoll_, events, sizeof events / sizeof events[0], timeout);
-        for (int i = 0; i < n; ++i) wake(static_cast<Worker*>(events[i].data.ptr), false);
+        for (int i = 0; i < n; ++i) {
+            const auto slot = static_cast<std::size_t>(events[i].data.fd);
+            if (slot < waiters_.size() && waiters_[slot] != nullptr) wake(waiters_[slot], false);
+        }
         const auto now = Clock::now();
         while (!timers_.empty() && timers_.begin()->first <= now) {
             wake(timers_.begin()->second, true);

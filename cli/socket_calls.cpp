@@ -58,14 +58,9 @@ bool resolve(const std::string& host, std::uint32_t& address) {
 }
 
 Socket openNonBlocking(bool& noDescriptor) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
     noDescriptor = s < 0 && (errno == EMFILE || errno == ENFILE);
-    if (s < 0) return kNoSocket;
-    if (!setNonBlocking(s)) {
-        ::close(s);
-        return kNoSocket;
-    }
-    return s;
+    return s < 0 ? kNoSocket : s;
 }
 
 Connect startConnect(Socket s, std::uint32_t address, int port) {

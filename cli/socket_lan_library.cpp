@@ -40,12 +40,16 @@ std::intptr_t SocketLanLibrary::openPort(const std::string& address) {
 }
 
 bool SocketLanLibrary::writePort(std::intptr_t port, const std::uint8_t* bytes, std::size_t count) {
+    // A connection takes what fits in its buffer at once; the wait is for
+    // when the buffer is full.
     std::size_t sent = 0;
     while (sent < count) {
-        if (!sockets::waitFor(port, sockets::Wait::Writable, bounds_.transferMs)) return false;
         std::size_t n = 0;
         const sockets::Transfer result = sockets::send(port, bytes + sent, count - sent, n);
-        if (result == sockets::Transfer::WouldBlock) continue;
+        if (result == sockets::Transfer::WouldBlock) {
+            if (!sockets::waitFor(port, sockets::Wait::Writable, bounds_.transferMs)) return false;
+            continue;
+        }
         if (result != sockets::Transfer::Done) return false;
         sent += n;
     }
@@ -55,12 +59,17 @@ bool SocketLanLibrary::writePort(std::intptr_t port, const std::uint8_t* bytes, 
 bool SocketLanLibrary::readPort(std::intptr_t port, std::uint8_t* buffer, std::size_t capacity,
                                 std::size_t& received) {
     received = 0;
-    if (!sockets::waitFor(port, sockets::Wait::Readable, bounds_.transferMs)) {
-        lastRead_ = ReadOutcome::Silent;
-        return true;
-    }
+    // What has come is taken at once; the wait is for when nothing has.
     std::size_t n = 0;
-    switch (sockets::receive(port, buffer, capacity, n)) {
+    sockets::Transfer result = sockets::receive(port, buffer, capacity, n);
+    if (result == sockets::Transfer::WouldBlock) {
+        if (!sockets::waitFor(port, sockets::Wait::Readable, bounds_.transferMs)) {
+            lastRead_ = ReadOutcome::Silent;
+            return true;
+        }
+        result = sockets::receive(port, buffer, capacity, n);
+    }
+    switch (result) {
         case sockets::Transfer::Done:
             lastRead_ = n > 0 ? ReadOutcome::Data : ReadOutcome::Silent;
             received = n;

@@ -2,9 +2,10 @@
 """pansetctl against thousands of printers at once, on demand.
 
 simprinters serves PRINTERS simulated printers on loopback addresses
-(127.20.0.1 on), in as few processes as the descriptor limit allows (a
-listener and a connection per printer: one process up to about 10000 with
-a limit of 20000). The bench runs `apply --verify` and `audit` to
+(127.20.0.1 on), in one process where the bench may raise the print
+server's descriptor limit to hold a listener and a connection per printer,
+else in as few processes as the limit allows (one up to about 10000 with a
+limit of 20000). The bench runs `apply --verify` and `audit` to
 one printer alone and then to all of them with --jobs PRINTERS, and prints
 for each: the wall time, the ratio to one printer, the peak resident memory
 (and what each printer in flight added to a one-printer run), the peak
@@ -116,8 +117,22 @@ def main():
     work = tempfile.mkdtemp(prefix="pansetctl-scale-")
     last = address(printers)  # one more: the printer alone
     # Each printer holds a listener and a connection in the print server,
-    # so one process serves as many as its descriptor limit allows.
-    soft, _ = resource.getrlimit(resource.RLIMIT_NOFILE)
+    # so one process serves as many as its descriptor limit allows. Where
+    # the bench may raise the hard limit (root with CAP_SYS_RESOURCE), it
+    # gives the print server, and only it, a limit that holds them all, so
+    # that one process serves the whole fleet; pansetctl keeps the limit it
+    # is given.
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    needed = 2 * (printers + 1) + 64
+    raise_limit = None
+    if needed > soft:
+        try:
+            resource.setrlimit(resource.RLIMIT_NOFILE, (soft, max(hard, needed)))
+            resource.setrlimit(resource.RLIMIT_NOFILE, (soft, hard))
+            soft = needed
+            raise_limit = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (needed, needed))
+        except (ValueError, OSError):
+            pass
     share = max(1, (soft - 64) // 2)
     servers = []
     try:
@@ -125,7 +140,7 @@ def main():
             end = min(first + share, printers + 1) - 1
             server = subprocess.Popen([SIMPRINTERS, "--model", "PANSETA2", "--lifetime", "3600",
                                        address(first) + "-" + address(end)],
-                                      stdout=subprocess.PIPE)
+                                      stdout=subprocess.PIPE, preexec_fn=raise_limit)
             servers.append(server)
             ready = server.stdout.readline().decode()
             if "listening" not in ready:

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,36 @@ TEST(SideBySide, AWaitEndsWithWhatTheDescriptorDidOrWithItsBound) {
             EXPECT_EQ(ready, c.ready);
         }
     }
+}
+
+// A descriptor stays watched between waits. What it does after a wait has
+// ended by its bound must not end the worker's next pause early, and a
+// descriptor closed and its number given to a new one is watched anew.
+TEST(SideBySide, ADescriptorReadyAfterItsWaitEndedWakesNobody) {
+    using Clock = std::chrono::steady_clock;
+    bool firstWait = true;
+    bool secondWait = false;
+    bool reusedWait = false;
+    Clock::duration paused{};
+    ASSERT_TRUE(cli::side_by_side::run(1, [&] {
+        auto pipe = std::make_unique<Pipe>();
+        firstWait = cli::side_by_side::waitFor(pipe->read, false, 20);
+        ASSERT_EQ(::write(pipe->write, "x", 1), 1);  // ready now, with nobody waiting
+        const auto start = Clock::now();
+        cli::side_by_side::pause(200);
+        paused = Clock::now() - start;
+        secondWait = cli::side_by_side::waitFor(pipe->read, false, 5000);
+        const int number = pipe->read;
+        pipe.reset();
+        pipe = std::make_unique<Pipe>();
+        ASSERT_EQ(::write(pipe->write, "y", 1), 1);
+        reusedWait = cli::side_by_side::waitFor(pipe->read, false, 5000);
+        EXPECT_TRUE(pipe->read == number || pipe->write == number);  // the number came back
+    }));
+    EXPECT_FALSE(firstWait);
+    EXPECT_GE(paused, std::chrono::milliseconds(200));
+    EXPECT_TRUE(secondWait);
+    EXPECT_TRUE(reusedWait);
 }
 
 }  // namespace
