@@ -42,6 +42,9 @@ constexpr std::size_t kStackBytes = PANSET_FIBER_STACK_KB * 1024;
 constexpr std::size_t kStackBytes = 256 * 1024;
 #endif
 
+// What a conversation's stack reaches at its deepest waits.
+constexpr std::size_t kTouchedBytes = 8 * 1024;
+
 // Workers a thread starts between two looks at what its running ones wait
 // for. Ten thousand started at once would open ten thousand connections in
 // one burst, more than a network (even loopback's queue of a thousand
@@ -98,6 +101,11 @@ class StackArea {
         if (mprotect(bottom, page_, PROT_NONE) != 0) return stack;
         stack.size = slot_ - page_;
         stack.sp = bottom + slot_;
+        // The pages at the top that every worker touches, made in one call
+        // instead of one fault each (a kernel without the call faults).
+#ifdef MADV_POPULATE_WRITE
+        madvise(bottom + slot_ - kTouchedBytes, kTouchedBytes, MADV_POPULATE_WRITE);
+#endif
         return stack;
     }
 
